@@ -19,8 +19,27 @@ static_assert(std::numeric_limits<double>::is_iec559,
 
 // A number of characters. Counts saturate at kHugeCount, far beyond any line
 // that may be drawn, so that an astronomic bar is "huge", never undefined.
+// Every whole number up to it is exact as a double.
 using Count = std::uint64_t;
-constexpr Count kHugeCount = Count{1} << 62;
+constexpr Count kHugeCount = Count{1} << 53;
+
+// ⌊x⌋ and ⌈x⌉ from rounding to the nearest whole number, which the x87 unit
+// does in its current mode; std::floor and std::ceil would switch the
+// rounding mode for every call, and that stalls the unit.
+inline long double Floor(long double x) {
+  const long double nearest = std::rint(x);
+  return nearest > x ? nearest - 1 : nearest;
+}
+inline long double Ceil(long double x) {
+  const long double nearest = std::rint(x);
+  return nearest < x ? nearest + 1 : nearest;
+}
+
+// A whole number from 0 to kHugeCount as a count, by way of a double (exact
+// there), which converts without switching the x87 rounding mode either.
+inline Count WholeCount(long double whole) {
+  return static_cast<Count>(static_cast<double>(whole));
+}
 
 // a × b formed exactly as the x87 unit forms it: in extended precision.
 inline long double Product(double a, double b) {
@@ -37,24 +56,24 @@ inline long double RoundedToDouble(long double x) {
 
 // ⌊a × b⌋ and ⌈a × b⌉, the product rounded to double first.
 inline long double FloorOfProduct(double a, double b) {
-  return std::floor(RoundedToDouble(Product(a, b)));
+  return Floor(RoundedToDouble(Product(a, b)));
 }
 inline long double CeilOfProduct(double a, double b) {
-  return std::ceil(RoundedToDouble(Product(a, b)));
+  return Ceil(RoundedToDouble(Product(a, b)));
 }
 
 // The number of whole k >= 1 with k <= x (0 when x < 1, else ⌊x⌋).
 inline Count CountUpTo(long double x) {
   if (!(x >= 1)) return 0;
   if (x >= static_cast<long double>(kHugeCount)) return kHugeCount;
-  return static_cast<Count>(std::floor(x));
+  return WholeCount(Floor(x));
 }
 
 // The number of whole k >= 1 with k < x (0 when x <= 1, else ⌈x⌉ - 1).
 inline Count CountBelow(long double x) {
   if (!(x > 1)) return 0;
   if (x > static_cast<long double>(kHugeCount)) return kHugeCount;
-  return static_cast<Count>(std::ceil(x)) - 1;
+  return WholeCount(Ceil(x)) - 1;
 }
 
 }  // namespace quillmark::chart_internal
