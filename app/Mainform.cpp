@@ -59,7 +59,9 @@ QLabel* PlaceLabel(const char* caption, int left, int top, QWidget* parent) {
   return label;
 }
 
-int RightEdge(const QWidget* control) { return control->x() + control->width(); }
+int RightEdge(const QWidget* control) {
+  return control->x() + control->width();
+}
 
 // The longest family name the settings file keeps, in code page 932 bytes.
 constexpr std::size_t kMaxFontNameBytes = 31;
@@ -88,10 +90,9 @@ int WholePoints(const QFont& font, const QWidget& widget) {
 }  // namespace
 
 TMain::TMain(MessageDisplay& messages, QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
-                  Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
+                          Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       messages_(messages) {
   setWindowTitle("Quillmark ver. 1.2");
   setFixedSize(kClientWidth, kClientHeight);
@@ -136,15 +137,15 @@ void TMain::CreateControls() {
   BitBtn6 = Place(new QPushButton("フォント(&F)", this), 474, 408, 90, 25);
 
   Label2 = PlaceLabel("棒の素材となる文字（半角）：", 40, 16, this);
-  Label3 = PlaceLabel(
-      "メーラーの折り返し幅に合わせる（自動）　　幅（半角文字数）：", 354, 19,
-      this);
+  Label3 =
+      PlaceLabel("メーラーの折り返し幅に合わせる（自動）　　幅（半角文字数）：",
+                 354, 19, this);
   Label1 = PlaceLabel("を _ １個とする", 421, 42, this);
 
   QWidget* const tab_order[] = {
-      Table,   BitBtn1, edMaterial,   Memo1,  BitBtn2,   chkWriteNum,
-      radbtnManual, radbtnAuto, BitBtn3, BitBtn4, Editor, BitBtn5,
-      chkWriteUnit, edUnit, chkAsHTML, seWidth, BitBtn6};
+      Table,        BitBtn1,    edMaterial, Memo1,   BitBtn2, chkWriteNum,
+      radbtnManual, radbtnAuto, BitBtn3,    BitBtn4, Editor,  BitBtn5,
+      chkWriteUnit, edUnit,     chkAsHTML,  seWidth, BitBtn6};
   for (std::size_t i = 1; i < std::size(tab_order); ++i) {
     setTabOrder(tab_order[i - 1], tab_order[i]);
   }
@@ -152,8 +153,9 @@ void TMain::CreateControls() {
 
 template <class Sender, class Signal>
 void TMain::Bind(Sender* sender, Signal signal, void (TMain::*handler)()) {
-  connect(sender, signal, this,
-          [this, handler] { Dispatch([this, handler] { (this->*handler)(); }); });
+  connect(sender, signal, this, [this, handler] {
+    Dispatch([this, handler] { (this->*handler)(); });
+  });
 }
 
 // A radio button's click runs only when it becomes selected.
@@ -236,9 +238,8 @@ void TMain::FormShow() {
   const std::string path = SettingsPath();
   const std::string font_name = ToCp932(Editor->font().family());
   SettingsRecord record;
-  Table->ChangeTable([&](DataTable& table) {
-    record = LoadSettings(path, table, font_name);
-  });
+  Table->ChangeTable(
+      [&](DataTable& table) { record = LoadSettings(path, table, font_name); });
   ApplySettings(record, font_name);
   LayOutAtFirstShow();
 }

@@ -47,7 +47,9 @@ class RecordedMessages : public quillmark::MessageDisplay {
   void ShowError(std::string_view message) override {
     errors.emplace_back(message);
   }
-  void ShowNotice(std::string_view text) override { notices.emplace_back(text); }
+  void ShowNotice(std::string_view text) override {
+    notices.emplace_back(text);
+  }
 
   std::vector<std::string> errors;
   std::vector<std::string> notices;
@@ -86,7 +88,8 @@ std::vector<std::string> KeysInOrder(const std::string& content) {
 // Runs `act` on the modal font dialog as soon as it is open.
 void OnFontDialog(QObject* context, std::function<void(QFontDialog&)> act) {
   QTimer::singleShot(0, context, [act] {
-    auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    auto* dialog =
+        qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
     QVERIFY(dialog);
     act(*dialog);
   });
@@ -328,7 +331,7 @@ class MainformTest : public QObject {
     struct Case {
       int width, label_spaces, value_spaces;
     };
-    const Case cases[] = {{14, 0, 0}, {20, 0, 1},  {25, 1, 1},
+    const Case cases[] = {{14, 0, 0}, {20, 0, 1}, {25, 1, 1},
                           {64, 4, 5}, {93, 7, 8}, {133, 11, 12}};
     for (const Case& c : cases) {
       main_->Table->SetColWidths(0, c.width);
@@ -511,8 +514,7 @@ class MainformTest : public QObject {
     QCOMPARE(ClipboardCp932(), Utf8ToCp932("a  b   c\r\n東京 1  "));
     main_->chkAsHTML->setChecked(true);
     main_->BitBtn2Click();
-    QCOMPARE(ClipboardCp932(),
-             Utf8ToCp932("a &nbspb &nbsp c\r\n東京 1 &nbsp"));
+    QCOMPARE(ClipboardCp932(), Utf8ToCp932("a &nbspb &nbsp c\r\n東京 1 &nbsp"));
     QCOMPARE(main_->Editor->toPlainText(), QString("a  b   c\n東京 1  "));
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
     main_->Editor->clear();
@@ -552,13 +554,15 @@ class MainformTest : public QObject {
   }
 
   void LoadRestoresEveryEntryItReads() {
-    std::string file = "[Table]\r\n1,0=東京\r\n1,1=12.5\r\n2,0=空\r\n2,1=\r\n"
-                       "50,0=最後\r\n50,1=-3\r\n";
-    file += "[Setting]\r\n棒の素材となる文字（半角）：=*\r\n数値も記入=0\r\n"
-            "単位も記入=-1\r\nHTML形式でクリップボード出力=2\r\nUnit=kg\r\n"
-            "メーラーの折り返し幅に合わせる（自動）=0\r\n"
-            "幅（半角文字数）：=0x28\r\nFontSize=14\r\nScale=2.5\r\n"
-            "FontName=DejaVu Sans Mono\r\n";
+    std::string file =
+        "[Table]\r\n1,0=東京\r\n1,1=12.5\r\n2,0=空\r\n2,1=\r\n"
+        "50,0=最後\r\n50,1=-3\r\n";
+    file +=
+        "[Setting]\r\n棒の素材となる文字（半角）：=*\r\n数値も記入=0\r\n"
+        "単位も記入=-1\r\nHTML形式でクリップボード出力=2\r\nUnit=kg\r\n"
+        "メーラーの折り返し幅に合わせる（自動）=0\r\n"
+        "幅（半角文字数）：=0x28\r\nFontSize=14\r\nScale=2.5\r\n"
+        "FontName=DejaVu Sans Mono\r\n";
     WriteSettingsFile(settings_path_, file);
     ShowWindow();
     QCOMPARE(Cell(0, 1), Utf8ToCp932("東京"));
@@ -620,9 +624,8 @@ class MainformTest : public QObject {
     };
     for (const Case& c : cases) {
       init();
-      WriteSettingsFile(settings_path_,
-                        "[Table]\r\n1,1=5\r\n[Setting]\r\n" +
-                            std::string(c.entry) + "\r\n");
+      WriteSettingsFile(settings_path_, "[Table]\r\n1,1=5\r\n[Setting]\r\n" +
+                                            std::string(c.entry) + "\r\n");
       main_->Timer1.Disable();
       ShowWindow();
       const bool label_rewritten =
@@ -743,9 +746,11 @@ class MainformTest : public QObject {
     QVERIFY(main_->isVisible());
     main_->close();
     QVERIFY(main_->isVisible());
-    const std::string message = settings_path_ + Utf8ToCp932(" に書き込めません");
+    const std::string message =
+        settings_path_ + Utf8ToCp932(" に書き込めません");
     QCOMPARE(messages_.errors, (std::vector<std::string>{message, message}));
-    QCOMPARE(ReadFileBytes(settings_path_), Utf8ToCp932("[Table]\r\n1,0=old\r\n"));
+    QCOMPARE(ReadFileBytes(settings_path_),
+             Utf8ToCp932("[Table]\r\n1,0=old\r\n"));
 
     fs::permissions(settings_path_, fs::perms(0644));
     main_->BitBtn4->click();
@@ -793,9 +798,8 @@ class MainformTest : public QObject {
     const bool ran = main_->Dispatch([&] { main_->BitBtn3Click(); });
     QVERIFY(QDir::setCurrent(start_folder));
     QVERIFY(!ran);
-    QCOMPARE(messages_.errors,
-             std::vector<std::string>{
-                 Utf8ToCp932("ファイル Quillmark.ico は開けません")});
+    QCOMPARE(messages_.errors, std::vector<std::string>{Utf8ToCp932(
+                                   "ファイル Quillmark.ico は開けません")});
     QVERIFY(!main_->AboutBox->isVisible());
     QVERIFY(opened.empty());
 
@@ -806,8 +810,9 @@ class MainformTest : public QObject {
     QCOMPARE(messages_.errors.size(), std::size_t(1));
     QVERIFY(main_->AboutBox->isVisible());
     QCOMPARE(main_->AboutBox->ProductName->text(), QString("Quillmark"));
-    QCOMPARE(opened, std::vector<QUrl>{QUrl::fromLocalFile(
-                         QCoreApplication::applicationDirPath() + "/Help.htm")});
+    QCOMPARE(opened,
+             std::vector<QUrl>{QUrl::fromLocalFile(
+                 QCoreApplication::applicationDirPath() + "/Help.htm")});
   }
 
   void ErrorDisplayShowsTheMessageWithAFullStop() {

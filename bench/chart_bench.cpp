@@ -16,8 +16,9 @@ DataTable FullTable() {
   for (int row = 1; row <= DataTable::kLastRow; ++row) {
     const int tenths = (row * 37) % 500 - 150;  // -15.0 .. 34.9
     table.TableCell(0, row, "Row " + std::to_string(row));
-    table.TableCell(1, row, std::to_string(tenths / 10) + "." +
-                                std::to_string(std::abs(tenths % 10)));
+    table.TableCell(1, row,
+                    std::to_string(tenths / 10) + "." +
+                        std::to_string(std::abs(tenths % 10)));
   }
   return table;
 }

@@ -15,7 +15,8 @@ extern char** environ;
 
 namespace {
 
-const std::string kProgram = std::string(QUILLMARK_BUILD_DIR) + "/quillmark-chart";
+const std::string kProgram =
+    std::string(QUILLMARK_BUILD_DIR) + "/quillmark-chart";
 
 // Japanese and Latin labels, positive and negative values, in UTF-8.
 std::string FiftyRows() {
@@ -58,7 +59,9 @@ void BM_ChartProcessFiftyRows(benchmark::State& state) {
   }
   std::filesystem::remove(input);
 }
-BENCHMARK(BM_ChartProcessFiftyRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChartProcessFiftyRows)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -14,8 +14,8 @@ namespace {
 std::string LabelNumberLines(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) {
-    text += "Item" + std::to_string(i % 100) + "," +
-            std::to_string(i % 997) + "\r\n";
+    text += "Item" + std::to_string(i % 100) + "," + std::to_string(i % 997) +
+            "\r\n";
   }
   return text;
 }

@@ -23,14 +23,14 @@ namespace quillmark {
 
 // What the renderer needs of the option controls.
 struct TChartOptions {
-  std::string Material = "_";  // text one bar repetition is made of;
-                               // exactly "_" draws outline boxes
-  std::string UnitText = "%";  // written after a number
-  bool WriteNum = true;        // write each row's number after its bar
-  bool WriteUnit = false;      // also write the unit (only with WriteNum)
-  bool AutoScale = true;       // fit Width; false: manual scale
-  int Width = 70;              // target line width in half-width columns
-  std::string ScaleText = "1"; // manual scale: value units per repetition
+  std::string Material = "_";   // text one bar repetition is made of;
+                                // exactly "_" draws outline boxes
+  std::string UnitText = "%";   // written after a number
+  bool WriteNum = true;         // write each row's number after its bar
+  bool WriteUnit = false;       // also write the unit (only with WriteNum)
+  bool AutoScale = true;        // fit Width; false: manual scale
+  int Width = 70;               // target line width in half-width columns
+  std::string ScaleText = "1";  // manual scale: value units per repetition
 };
 
 // The measures and scale of one render.
@@ -38,11 +38,11 @@ struct TChartLayout {
   long long LabelWidth = 0;   // widest label of rows 1..50
   long long NumberWidth = 0;  // widest value text (0 unless WriteNum)
   long long UnitWidth = 0;    // width of UnitText (0 unless WriteNum+WriteUnit)
-  long long Budget = 0;       // Width - LabelWidth - NumberWidth - 2 - UnitWidth
-  double Maximum = 0;         // largest of 0 and the last values
-  double Minimum = 0;         // smallest of 1000000 and the last values;
-                              // 0 in automatic mode when not negative
-  double Scale = 0;           // material repetitions per value unit
+  long long Budget = 0;  // Width - LabelWidth - NumberWidth - 2 - UnitWidth
+  double Maximum = 0;    // largest of 0 and the last values
+  double Minimum = 0;    // smallest of 1000000 and the last values;
+                         // 0 in automatic mode when not negative
+  double Scale = 0;      // material repetitions per value unit
 };
 
 // The values the last renders converted: entry r (1..50) is data row r's,
@@ -70,9 +70,9 @@ constexpr long long kMaxLineBytes = 10000;
 // - an automatic scale over a Maximum of 0 with a Budget of 0:
 //   "不正な浮動小数点数演算命令";
 // - a drawn line over kMaxLineBytes, worked out from the scale before any
-//   line is built: "<r> 行目のグラフの行が長すぎます（1 行は 10000 バイトまで）"
-//   for data row r's line or its top edge, "凡例の行が長すぎます（1 行は
-//   10000 バイトまで）" for the legend.
+//   line is built: "<r> 行目のグラフの行が長すぎます（1 行は 10000
+//   バイトまで）" for data row r's line or its top edge,
+//   "凡例の行が長すぎます（1 行は 10000 バイトまで）" for the legend.
 std::vector<std::string> RenderChart(const DataTable& table,
                                      const TChartOptions& options,
                                      LastValues& last_values);

@@ -32,8 +32,7 @@ std::string ComposeRow(std::string_view label, std::string_view value_text,
 }
 
 std::string ComposeTopEdge(double row1_value, const TChartLayout& layout) {
-  return ShortLine(
-      [&](auto& sink) { TopEdgeLine(sink, row1_value, layout); });
+  return ShortLine([&](auto& sink) { TopEdgeLine(sink, row1_value, layout); });
 }
 
 }  // namespace quillmark

@@ -74,8 +74,8 @@ void LabelField(Sink& out, std::string_view label, const TChartLayout& layout) {
 template <class Sink>
 void NextNegativeTopEdge(Sink& out, double n, const TChartLayout& layout) {
   const double s = layout.Scale;
-  out.Blanks(CountBelow(CeilOfProduct(s, n) -
-                        CeilOfProduct(s, layout.Minimum) + 1));
+  out.Blanks(
+      CountBelow(CeilOfProduct(s, n) - CeilOfProduct(s, layout.Minimum) + 1));
   out.Repeat("_", CountUpTo(Product(-n, s)));
 }
 
@@ -155,8 +155,8 @@ void TopEdgeLine(Sink& out, double u, const TChartLayout& layout) {
   const long long label_field = layout.LabelWidth + 1;
   out.Blanks(label_field > 0 ? static_cast<Count>(label_field) : 0);
   if (u < 0) {
-    out.Blanks(CountBelow(CeilOfProduct(s, u) -
-                          CeilOfProduct(s, layout.Minimum) + 1));
+    out.Blanks(
+        CountBelow(CeilOfProduct(s, u) - CeilOfProduct(s, layout.Minimum) + 1));
     out.Repeat("_", CountUpTo(Product(-u, s)));
     return;
   }

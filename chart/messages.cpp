@@ -24,7 +24,8 @@ std::string NotANumberMessage(std::string_view text) {
 }
 
 const std::string& OverflowMessage() {
-  static const std::string message = Utf8ToCp932("浮動小数点数のオーバーフロー");
+  static const std::string message =
+      Utf8ToCp932("浮動小数点数のオーバーフロー");
   return message;
 }
 
@@ -39,7 +40,8 @@ const std::string& InvalidOperationMessage() {
 }
 
 std::string RowTooLongMessage(int row) {
-  static const std::string middle = Utf8ToCp932(" 行目のグラフの行が長すぎます");
+  static const std::string middle =
+      Utf8ToCp932(" 行目のグラフの行が長すぎます");
   return std::to_string(row) + middle + LimitNote();
 }
 

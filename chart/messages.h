@@ -9,8 +9,8 @@ namespace quillmark::chart_internal {
 // "'<text>' は浮動小数点数ではありません": a text that is not a number.
 std::string NotANumberMessage(std::string_view text);
 
-const std::string& OverflowMessage();     // 浮動小数点数のオーバーフロー
-const std::string& ZeroDivideMessage();   // 0 による浮動小数点数除算
+const std::string& OverflowMessage();  // 浮動小数点数のオーバーフロー
+const std::string& ZeroDivideMessage();  // 0 による浮動小数点数除算
 const std::string& InvalidOperationMessage();  // 不正な浮動小数点数演算命令
 
 // A chart line over kMaxLineBytes: the line of data row `row`, that of the

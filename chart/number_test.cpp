@@ -30,10 +30,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TextToNumberAccepts,
     testing::Values(
         Accepted{"1.5", 1.5L}, Accepted{" 1.5 ", 1.5L},
-        Accepted{"   -2.25", -2.25L}, Accepted{"+5", 5},
-        Accepted{"0", 0}, Accepted{"0.", 0}, Accepted{".", 0},
-        Accepted{"-.", -0.0L}, Accepted{"-0", -0.0L}, Accepted{"00012", 12},
-        Accepted{".5", 0.5L}, Accepted{"5.", 5},
+        Accepted{"   -2.25", -2.25L}, Accepted{"+5", 5}, Accepted{"0", 0},
+        Accepted{"0.", 0}, Accepted{".", 0}, Accepted{"-.", -0.0L},
+        Accepted{"-0", -0.0L}, Accepted{"00012", 12}, Accepted{".5", 0.5L},
+        Accepted{"5.", 5},
         // No exponent digits at all count as exponent 0.
         Accepted{"1e", 1}, Accepted{"1e+", 1}, Accepted{"1E-", 1},
         Accepted{"1E-3", 1e-3L}, Accepted{"2.5e+2", 250}, Accepted{".e5", 0},
@@ -43,10 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"0.3333333333333333333333333333", 1.0L / 3},
         // 1 + 2^-64 lies halfway between 1 and the next extended number:
         // ties go to even.
-        Accepted{"1.0000000000000000000542101086242752217003726400434970855712890625",
-                 1.0L},
-        Accepted{"1.00000000000000000005421010862427522170037264004349708557128906251",
-                 1.0L + 0x1p-63L},
+        Accepted{
+            "1."
+            "0000000000000000000542101086242752217003726400434970855712890625",
+            1.0L},
+        Accepted{
+            "1."
+            "00000000000000000005421010862427522170037264004349708557128906251",
+            1.0L + 0x1p-63L},
         // Exponent digits are read while the exponent is below 500.
         Accepted{"1e500", 1e500L}, Accepted{"1e499", 1e499L},
         Accepted{"1e-500", 1e-500L}, Accepted{"1e4932", 1e4932L},
@@ -138,23 +142,23 @@ TEST_P(NumberToTextFormats, GeneralFormatWithFifteenDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NumberToTextFormats,
-    testing::Values(
-        Formatted{0.29, "0.29"}, Formatted{2, "2"}, Formatted{12, "12"},
-        Formatted{100, "100"}, Formatted{-1.3, "-1.3"}, Formatted{0, "0"},
-        Formatted{-0.0, "0"}, Formatted{0.1 + 0.2, "0.3"},
-        Formatted{1.0 / 3, "0.333333333333333"},
-        Formatted{2.0 / 3, "0.666666666666667"},
-        Formatted{0.0001, "0.0001"}, Formatted{0.00012, "0.00012"},
-        Formatted{5e-5, "5E-5"}, Formatted{-5e-5, "-5E-5"},
-        Formatted{1.2e17, "1.2E17"}, Formatted{1e15, "1E15"},
-        Formatted{999999999999999, "999999999999999"},
-        Formatted{123456789012345678.0, "1.23456789012346E17"},
-        // Rounded to 15 digits first, so it reaches 10^15.
-        Formatted{999999999999999.9, "1E15"},
-        Formatted{0.000099999999999999999, "0.0001"},
-        Formatted{1.7976931348623157e308, "1.79769313486232E308"},
-        Formatted{5e-324, "4.94065645841247E-324"},
-        Formatted{1e-100, "1E-100"}));
+    testing::Values(Formatted{0.29, "0.29"}, Formatted{2, "2"},
+                    Formatted{12, "12"}, Formatted{100, "100"},
+                    Formatted{-1.3, "-1.3"}, Formatted{0, "0"},
+                    Formatted{-0.0, "0"}, Formatted{0.1 + 0.2, "0.3"},
+                    Formatted{1.0 / 3, "0.333333333333333"},
+                    Formatted{2.0 / 3, "0.666666666666667"},
+                    Formatted{0.0001, "0.0001"}, Formatted{0.00012, "0.00012"},
+                    Formatted{5e-5, "5E-5"}, Formatted{-5e-5, "-5E-5"},
+                    Formatted{1.2e17, "1.2E17"}, Formatted{1e15, "1E15"},
+                    Formatted{999999999999999, "999999999999999"},
+                    Formatted{123456789012345678.0, "1.23456789012346E17"},
+                    // Rounded to 15 digits first, so it reaches 10^15.
+                    Formatted{999999999999999.9, "1E15"},
+                    Formatted{0.000099999999999999999, "0.0001"},
+                    Formatted{1.7976931348623157e308, "1.79769313486232E308"},
+                    Formatted{5e-324, "4.94065645841247E-324"},
+                    Formatted{1e-100, "1E-100"}));
 
 struct Truncated {
   double x;
@@ -170,24 +174,25 @@ TEST_P(TruncateDigitsToTwo, RoundsTowardNegativeInfinity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TruncateDigitsToTwo,
-    testing::Values(
-        Truncated{0.2985, 0.29}, Truncated{1.0 / 3.35, 0.29},
-        Truncated{3.35, 3.3}, Truncated{12.7, 12}, Truncated{10, 10},
-        Truncated{2, 2}, Truncated{-1.234, -1.3}, Truncated{0, 0},
-        Truncated{99.99, 99}, Truncated{100, 100}, Truncated{1234567, 1200000},
-        Truncated{0.000123, 0.00012},
-        // The double nearest 0.29 lies below it; 100 times it, rounded to
-        // a double, is below 29 and rounds down to 28.
-        Truncated{0.29, 0.28},
-        Truncated{1.7976931348623157e308, 1.7e308},
-        // 10^k stays in extended range for subnormal x.
-        Truncated{1.23456e-310, 1.2e-310}, Truncated{5e-324, 5e-324}));
+    testing::Values(Truncated{0.2985, 0.29}, Truncated{1.0 / 3.35, 0.29},
+                    Truncated{3.35, 3.3}, Truncated{12.7, 12},
+                    Truncated{10, 10}, Truncated{2, 2}, Truncated{-1.234, -1.3},
+                    Truncated{0, 0}, Truncated{99.99, 99}, Truncated{100, 100},
+                    Truncated{1234567, 1200000}, Truncated{0.000123, 0.00012},
+                    // The double nearest 0.29 lies below it; 100 times it,
+                    // rounded to a double, is below 29 and rounds down to 28.
+                    Truncated{0.29, 0.28},
+                    Truncated{1.7976931348623157e308, 1.7e308},
+                    // 10^k stays in extended range for subnormal x.
+                    Truncated{1.23456e-310, 1.2e-310},
+                    Truncated{5e-324, 5e-324}));
 
 TEST(DeclinesToRender, OnlyTheThreeExactTexts) {
   for (const char* text : {"0", "0.", "."}) {
     EXPECT_TRUE(DeclinesToRender(text)) << text;
   }
-  for (const char* text : {" 0", "0 ", "0.0", "00", "-0", "", ".0", "-.", "1"}) {
+  for (const char* text :
+       {" 0", "0 ", "0.0", "00", "-0", "", ".0", "-.", "1"}) {
     EXPECT_FALSE(DeclinesToRender(text)) << text;
   }
 }

@@ -85,10 +85,10 @@ void ChooseScale(TChartLayout& layout, const TChartOptions& options) {
 
 // The legend's pieces around the material and the number, both ends fixed.
 struct LegendText {
-  std::string head;     // "（ "
-  std::string middle;   // " １個は約"
-  std::string tail;     // "。等幅フォントでご覧ください）"
-  std::string fixed;    // the whole legend when numbers are written
+  std::string head;    // "（ "
+  std::string middle;  // " １個は約"
+  std::string tail;    // "。等幅フォントでご覧ください）"
+  std::string fixed;   // the whole legend when numbers are written
 };
 
 const LegendText& Legend() {
@@ -171,10 +171,10 @@ std::vector<std::string> ComposeLines(const DataTable& table,
   }
   lines.emplace_back();
   const LegendText& legend = Legend();
-  lines.push_back(options.WriteNum ? legend.fixed
-                                   : legend.head + options.Material +
-                                         legend.middle + legend_number +
-                                         legend.tail);
+  lines.push_back(options.WriteNum
+                      ? legend.fixed
+                      : legend.head + options.Material + legend.middle +
+                            legend_number + legend.tail);
   return lines;
 }
 

@@ -29,8 +29,10 @@ int ParseWidth(std::string_view text) {
   const auto [end, error] = std::from_chars(number.data(), number_end, width);
   if (error != std::errc() || end != number_end ||
       (plus && number.starts_with('-'))) {
-    throw UsageError("--width needs a whole number from -2147483648 to "
-                     "2147483647, not '" + std::string(text) + "'");
+    throw UsageError(
+        "--width needs a whole number from -2147483648 to "
+        "2147483647, not '" +
+        std::string(text) + "'");
   }
   return width;
 }
@@ -126,7 +128,8 @@ CliOptions ParseOptions(const std::vector<std::string>& args) {
       options_ended = true;
       continue;
     }
-    const auto equals = arg.starts_with("--") ? arg.find('=') : std::string::npos;
+    const auto equals =
+        arg.starts_with("--") ? arg.find('=') : std::string::npos;
     const std::string name = arg.substr(0, equals);
     std::optional<std::string> inline_value;
     if (equals != std::string::npos) inline_value = arg.substr(equals + 1);
@@ -148,16 +151,19 @@ const std::string& UsageText() {
   static const std::string text =
       "Usage: quillmark-chart [OPTION]... [FILE]\n"
       "Draws a bar chart made of text from a table of labels and values read\n"
-      "from FILE, or from standard input when FILE is absent or \"-\": one row\n"
+      "from FILE, or from standard input when FILE is absent or \"-\": one "
+      "row\n"
       "per line, the label first and the value second, separated by a comma,\n"
       "a tab or spaces. The first 50 lines are drawn; later lines are checked\n"
       "and dropped.\n"
       "\n"
-      "  --material TEXT   text each bar is made of (default \"_\": open boxes)\n"
+      "  --material TEXT   text each bar is made of (default \"_\": open "
+      "boxes)\n"
       "  --unit TEXT       unit written after each number (default \"%\")\n"
       "  --no-number       write no number after the bars\n"
       "  --with-unit       write the unit after each number\n"
-      "  --width N         line width to fit, in half-width columns (default 70)\n"
+      "  --width N         line width to fit, in half-width columns (default "
+      "70)\n"
       "  --scale TEXT      manual scale: value units per repetition of the\n"
       "                    material (default: fit the bars to the width)\n"
       "  --html            write each pair of spaces as \" &nbsp\"\n"
@@ -166,7 +172,8 @@ const std::string& UsageText() {
       "  -h, --help        show this help and exit\n"
       "\n"
       "Exit status: 0 when the chart is drawn, 1 when the table or the chart\n"
-      "fails or FILE cannot be read, 2 for a command line that is not understood.\n";
+      "fails or FILE cannot be read, 2 for a command line that is not "
+      "understood.\n";
   return text;
 }
 

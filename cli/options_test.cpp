@@ -86,15 +86,18 @@ TEST(ParseOptions, WidthIsAWholeDecimalIntegerInTheRangeOfInt) {
   const struct {
     const char* text;
     int width;
-  } good[] = {{"0", 0},           {"+5", 5},
-              {"-3", -3},         {"007", 7},
-              {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}};
+  } good[] = {{"0", 0},
+              {"+5", 5},
+              {"-3", -3},
+              {"007", 7},
+              {"2147483647", 2147483647},
+              {"-2147483648", -2147483647 - 1}};
   for (const auto& c : good) {
     EXPECT_EQ(ParseOptions({"--width", c.text}).chart.Width, c.width) << c.text;
   }
-  for (const char* bad : {"", "abc", "5x", " 5", "5 ", "2147483648",
-                          "-2147483649", "+-5", "--5", "++5", "1e3", "0x10",
-                          "-", "+", "5.0", "\xef\xbc\x95"}) {
+  for (const char* bad :
+       {"", "abc", "5x", " 5", "5 ", "2147483648", "-2147483649", "+-5", "--5",
+        "++5", "1e3", "0x10", "-", "+", "5.0", "\xef\xbc\x95"}) {
     EXPECT_THROW(ParseOptions({"--width", bad}), UsageError) << bad;
   }
 }
@@ -126,11 +129,14 @@ TEST(ParseOptions, RejectsWhatItCannotObey) {
       {{"--help=1"}, "option '--help' takes no argument"},
       {{"--width"}, "option '--width' needs an argument"},
       {{"--material"}, "option '--material' needs an argument"},
-      {{"--encoding", "latin1"}, "unknown encoding 'latin1' (use utf-8 or cp932)"},
+      {{"--encoding", "latin1"},
+       "unknown encoding 'latin1' (use utf-8 or cp932)"},
       {{"--encoding", ""}, "unknown encoding '' (use utf-8 or cp932)"},
       {{"--width", "wide"},
-       "--width needs a whole number from -2147483648 to 2147483647, not 'wide'"},
-      {{"a.csv", "b.csv"}, "only one FILE can be read, not both 'a.csv' and 'b.csv'"},
+       "--width needs a whole number from -2147483648 to 2147483647, not "
+       "'wide'"},
+      {{"a.csv", "b.csv"},
+       "only one FILE can be read, not both 'a.csv' and 'b.csv'"},
   };
   for (const auto& c : cases) {
     try {
@@ -143,9 +149,9 @@ TEST(ParseOptions, RejectsWhatItCannotObey) {
 }
 
 TEST(UsageText, NamesEveryOption) {
-  for (const char* option : {"--material", "--unit", "--no-number",
-                             "--with-unit", "--width", "--scale", "--html",
-                             "--encoding", "--help", "FILE"}) {
+  for (const char* option :
+       {"--material", "--unit", "--no-number", "--with-unit", "--width",
+        "--scale", "--html", "--encoding", "--help", "FILE"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
 }

@@ -36,7 +36,8 @@ std::optional<std::string> ReadAll(std::istream& in) {
 std::string InputToCp932(std::string_view input, Encoding encoding) {
   if (encoding == Encoding::kCp932) return std::string(input);
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (input.starts_with(kByteOrderMark)) input.remove_prefix(kByteOrderMark.size());
+  if (input.starts_with(kByteOrderMark))
+    input.remove_prefix(kByteOrderMark.size());
   return Utf8ToCp932(input);
 }
 
@@ -80,8 +81,8 @@ int Draw(std::string_view input, const CliOptions& options, std::ostream& out,
   return kExitSuccess;
 }
 
-std::optional<std::string> ReadInput(const CliOptions& options, std::istream& in,
-                                     std::ostream& err) {
+std::optional<std::string> ReadInput(const CliOptions& options,
+                                     std::istream& in, std::ostream& err) {
   const bool from_file = options.file && *options.file != "-";
   errno = 0;
   std::ifstream file;
@@ -89,7 +90,8 @@ std::optional<std::string> ReadInput(const CliOptions& options, std::istream& in
   std::optional<std::string> input;
   if (!from_file || file.is_open()) input = ReadAll(from_file ? file : in);
   if (!input) {
-    const std::string name = from_file ? "'" + *options.file + "'" : "standard input";
+    const std::string name =
+        from_file ? "'" + *options.file + "'" : "standard input";
     err << kProgram << ": cannot read " << name;
     if (errno != 0) err << ": " << std::strerror(errno);
     err << '\n';

@@ -80,21 +80,25 @@ std::vector<ChartCase> ChartCases() {
        "A,10\nB,20\n",
        Joined({"A|" + Stars(33), "B|" + Stars(67), "",
                "（ * １個は約0.29。等幅フォントでご覧ください）"})},
-      {"extended products fall short", with(star, {"--with-unit", "--width", "30"}),
-       "A,10\nB,20\n",
+      {"extended products fall short",
+       with(star, {"--with-unit", "--width", "30"}), "A,10\nB,20\n",
        WithNumbers({"A|" + Stars(11) + " 10%", "B|" + Stars(23) + " 20%"})},
-      {"manual scale", with(star, {"--scale", "2", "--no-number"}), "A,7\nB,3\n",
-       Joined({"A|***", "B|*", "", "（ * １個は約2。等幅フォントでご覧ください）"})},
+      {"manual scale", with(star, {"--scale", "2", "--no-number"}),
+       "A,7\nB,3\n",
+       Joined({"A|***", "B|*", "",
+               "（ * １個は約2。等幅フォントでご覧ください）"})},
       {"full-width labels are two columns", with(star, {"--scale", "1"}),
        "東京,3\nNY,2\n", WithNumbers({"東京|*** 3", "NY  |** 2"})},
-      {"row 50 is drawn and sees 0 next", {"--scale", "1"},
-       Repeat(49, ",0\n") + "Z,5\n", WithNumbers({"Z|_____| 5"})},
+      {"row 50 is drawn and sees 0 next",
+       {"--scale", "1"},
+       Repeat(49, ",0\n") + "Z,5\n",
+       WithNumbers({"Z|_____| 5"})},
       {"value written as typed", with(star, {"--scale", "1"}), "A, +2\nB,2.0\n",
        WithNumbers({"A|** +2", "B|** 2.0"})},
       // Negative values.
       {"negative values, manual", with(star, {"--scale", "1"}), four_rows,
-       WithNumbers({"A|     |**** 4", "B|  ***| -3", "C|*****| -5",
-                    "D|     |** 2"})},
+       WithNumbers(
+           {"A|     |**** 4", "B|  ***| -3", "C|*****| -5", "D|     |** 2"})},
       {"negative values, automatic", with(star, {"--width", "40"}), four_rows,
        WithNumbers({"A|" + Blanks(19) + "|" + Stars(15) + " 4",
                     "B|" + Blanks(8) + Stars(11) + "| -3",
@@ -103,52 +107,77 @@ std::vector<ChartCase> ChartCases() {
       {"zero and small values draw no bar", with(star, {"--scale", "1"}),
        "A,4\nB,0\nC,0.1\nD,-2\n",
        WithNumbers({"A|  |**** 4", "B|  | 0", "C|  | 0.1", "D|**| -2"})},
-      {"material of two characters", {"--material", "ab", "--scale", "1"},
-       "A,4\nB,2\n", WithNumbers({"A|abababab 4", "B|abab 2"})},
-      {"empty material", {"--material", "", "--no-number"}, "A,10\nB,20\n",
-       Joined({"A|", "B|", "", "（  １個は約0.29。等幅フォントでご覧ください）"})},
+      {"material of two characters",
+       {"--material", "ab", "--scale", "1"},
+       "A,4\nB,2\n",
+       WithNumbers({"A|abababab 4", "B|abab 2"})},
+      {"empty material",
+       {"--material", "", "--no-number"},
+       "A,10\nB,20\n",
+       Joined(
+           {"A|", "B|", "", "（  １個は約0.29。等幅フォントでご覧ください）"})},
       {"negative budget", with(star, {"--width", "10"}), "LongLabel,4\nB,-2\n",
        WithNumbers({"LongLabel|| 4", "B        || -2"})},
       {"negative manual scale", with(star, {"--scale", "-1"}), "A,5\nB,-5\n",
        WithNumbers({"A|| 5", "B|| -5"})},
-      {"a value off the minimum gets one more blank", with(star, {"--scale", "1"}),
-       "A,-2.3\nB,-2.7\nC,1\n",
+      {"a value off the minimum gets one more blank",
+       with(star, {"--scale", "1"}), "A,-2.3\nB,-2.7\nC,1\n",
        WithNumbers({"A| **| -2.3", "B|**| -2.7", "C|  |* 1"})},
-      {"full-width material", {"--material", "■", "--scale", "1"}, "A,2\n",
+      {"full-width material",
+       {"--material", "■", "--scale", "1"},
+       "A,2\n",
        WithNumbers({"A|■■ 2"})},
       // Outline bars.
-      {"outline, rising", {"--width", "30"}, "A,10\nB,20\nC,15\n",
+      {"outline, rising",
+       {"--width", "30"},
+       "A,10\nB,20\nC,15\n",
        WithNumbers({"  " + Bars(12), "A|" + Bars(12) + "|" + Bars(12) + " 10",
                     "B|" + Bars(25) + "| 20", "C|" + Bars(18) + "| 15"})},
-      {"outline, falling", {"--width", "30"}, "A,20\nB,10\nC,15\n",
+      {"outline, falling",
+       {"--width", "30"},
+       "A,20\nB,10\nC,15\n",
        WithNumbers({"  " + Bars(25), "A|" + Bars(25) + "| 20",
                     "B|" + Bars(12) + "|" + Bars(5) + " 10",
                     "C|" + Bars(18) + "| 15"})},
-      {"outline, negative, manual", {"--scale", "1"}, four_rows,
+      {"outline, negative, manual",
+       {"--scale", "1"},
+       four_rows,
        WithNumbers({"        ____", "A|  ___|____| 4", "B|_|___| -3",
                     "C|_____|__ -5", "D|     |__| 2"})},
-      {"outline, negative, automatic", {"--width", "40"}, four_rows,
+      {"outline, negative, automatic",
+       {"--width", "40"},
+       four_rows,
        WithNumbers({Blanks(22) + Bars(15),
                     "A|" + Blanks(8) + Bars(11) + "|" + Bars(15) + "| 4",
                     "B|" + Bars(7) + "|" + Bars(11) + "| -3",
                     "C|" + Bars(19) + "|" + Bars(7) + " -5",
                     "D|" + Blanks(19) + "|" + Bars(7) + "| 2"})},
-      {"outline, negative first", {"--scale", "1"}, "A,-3\nB,4\nC,-5\nD,2\n",
+      {"outline, negative first",
+       {"--scale", "1"},
+       "A,-3\nB,4\nC,-5\nD,2\n",
        WithNumbers({"    ___", "A| |___|____ -3", "B|_____|____| 4",
                     "C|_____|__ -5", "D|     |__| 2"})},
-      {"outline, zero ends in an underscore", {"--scale", "1"}, "A,3\nB,0\nC,2\n",
+      {"outline, zero ends in an underscore",
+       {"--scale", "1"},
+       "A,3\nB,0\nC,2\n",
        WithNumbers({"  ___", "A|___| 3", "B|__ 0", "C|__| 2"})},
-      {"outline, no top edge without row 1", {"--scale", "1"}, ",5\nB,3\nC,4\n",
+      {"outline, no top edge without row 1",
+       {"--scale", "1"},
+       ",5\nB,3\nC,4\n",
        WithNumbers({"B|___| 3", "C|____| 4"})},
       // What the window never shows: the command line always renders.
-      {"row 1 value 0 still renders", with(star, {"--scale", "1"}), "A,0\nB,2\n",
-       WithNumbers({"A| 0", "B|** 2"})},
-      {"HTML spaces", {"--material", "*", "--scale", "1", "--html"},
-       "A,1\nBBB,2\n", WithNumbers({"A &nbsp|* 1", "BBB|** 2"})},
+      {"row 1 value 0 still renders", with(star, {"--scale", "1"}),
+       "A,0\nB,2\n", WithNumbers({"A| 0", "B|** 2"})},
+      {"HTML spaces",
+       {"--material", "*", "--scale", "1", "--html"},
+       "A,1\nBBB,2\n",
+       WithNumbers({"A &nbsp|* 1", "BBB|** 2"})},
       {"spreadsheet lines with CR LF and quotes", with(star, {"--scale", "1"}),
        "\"New York\"\t3\r\n\"a\"\"b\"\t1\r\n",
        WithNumbers({"New York|*** 3", "a\"b     |* 1"})},
-      {"byte order mark dropped", with(star, {"--scale", "1"}), "\xEF\xBB\xBF" "A,1\n",
+      {"byte order mark dropped", with(star, {"--scale", "1"}),
+       "\xEF\xBB\xBF"
+       "A,1\n",
        WithNumbers({"A|* 1"})},
       {"invalid UTF-8 becomes ?", with(star, {"--scale", "1"}), "A\xff\xfe,1\n",
        WithNumbers({"A??|* 1"})},
@@ -191,19 +220,38 @@ TEST(RunCli, ReportsTheTablesAndTheChartsFailures) {
       {"faulty line after row 50", {}, Repeat(60, "A,1\n") + "broken\n", paste},
       {"only an empty line", {}, "\n", paste},
       {"all zero", {}, "A,0.0\n", "0 による浮動小数点数除算."},
-      {"empty input renders the cleared table", {}, "",
+      {"empty input renders the cleared table",
+       {},
+       "",
        "0 による浮動小数点数除算."},
-      {"comma in a quoted value", {}, "A,\"1,5\"\n",
+      {"comma in a quoted value",
+       {},
+       "A,\"1,5\"\n",
        "'1,5' は浮動小数点数ではありません."},
-      {"full-width digits", {}, "A,１５\n", "'１５' は浮動小数点数ではありません."},
-      {"value too large for a double", {}, "A,1e400\n",
+      {"full-width digits",
+       {},
+       "A,１５\n",
+       "'１５' は浮動小数点数ではありません."},
+      {"value too large for a double",
+       {},
+       "A,1e400\n",
        "浮動小数点数のオーバーフロー."},
-      {"exponent beyond reading", {}, "A,1e5000\n",
+      {"exponent beyond reading",
+       {},
+       "A,1e5000\n",
        "'1e5000' は浮動小数点数ではありません."},
-      {"empty manual scale", {"--scale", ""}, "A,1\n",
+      {"empty manual scale",
+       {"--scale", ""},
+       "A,1\n",
        "'' は浮動小数点数ではありません."},
-      {"zero manual scale", {"--scale", "0"}, "A,1\n", "0 による浮動小数点数除算."},
-      {"zero budget", {"--width", "5"}, "AB,0\n", "不正な浮動小数点数演算命令."},
+      {"zero manual scale",
+       {"--scale", "0"},
+       "A,1\n",
+       "0 による浮動小数点数除算."},
+      {"zero budget",
+       {"--width", "5"},
+       "AB,0\n",
+       "不正な浮動小数点数演算命令."},
   };
   for (const FailureCase& c : cases) {
     const Outcome outcome = RunWith(c.args, c.input);
@@ -237,8 +285,9 @@ TEST(RunCli, ExtremeInputEndsWithAMessage) {
 }
 
 TEST(RunCli, Cp932IsPassedThroughByteForByte) {
-  const Args args = {"--encoding", "cp932", "--material", "\x81\xa1", "--scale",
-                     "1", "--unit", "\x89\x7e", "--with-unit"};
+  const Args args = {"--encoding", "cp932",    "--material",
+                     "\x81\xa1",   "--scale",  "1",
+                     "--unit",     "\x89\x7e", "--with-unit"};
   const Outcome outcome = RunWith(args, Utf8ToCp932("東京,2\r\n"));
   EXPECT_EQ(outcome.status, kExitSuccess);
   EXPECT_EQ(outcome.out, Utf8ToCp932(WithNumbers({"東京|■■ 2円"})));
@@ -264,8 +313,9 @@ TEST(RunCli, HelpGoesToStandardOutput) {
 }
 
 TEST(RunCli, ABadCommandLineShowsTheFaultAndTheUsage) {
-  for (const Args& args : {Args{"--bogus"}, Args{"--width"}, Args{"--width", "1.5"},
-                           Args{"--encoding", "latin1"}, Args{"a", "b"}}) {
+  for (const Args& args :
+       {Args{"--bogus"}, Args{"--width"}, Args{"--width", "1.5"},
+        Args{"--encoding", "latin1"}, Args{"a", "b"}}) {
     const Outcome outcome = RunWith(args, "A,1\n");
     EXPECT_EQ(outcome.status, kExitUsage) << args[0];
     EXPECT_EQ(outcome.out, "");
@@ -294,13 +344,15 @@ class RunCliWithFiles : public testing::Test {
 
 TEST_F(RunCliWithFiles, ReadsTheNamedFileInsteadOfStandardInput) {
   const std::string file = Write("table.csv", "A,1\r\n");
-  const Outcome outcome = RunWith({"--material", "*", "--scale", "1", file}, "B,2\n");
+  const Outcome outcome =
+      RunWith({"--material", "*", "--scale", "1", file}, "B,2\n");
   EXPECT_EQ(outcome.status, kExitSuccess);
   EXPECT_EQ(outcome.out, WithNumbers({"A|* 1"}));
 }
 
 TEST_F(RunCliWithFiles, DashIsStandardInput) {
-  const Outcome outcome = RunWith({"--material", "*", "--scale", "1", "-"}, "B,2\n");
+  const Outcome outcome =
+      RunWith({"--material", "*", "--scale", "1", "-"}, "B,2\n");
   EXPECT_EQ(outcome.out, WithNumbers({"B|** 2"}));
 }
 
@@ -312,8 +364,8 @@ TEST_F(RunCliWithFiles, AFileThatCannotBeReadIsNamed) {
   } cases[] = {
       {missing, "quillmark-chart: cannot read '" + missing +
                     "': No such file or directory\n"},
-      {dir_.string(),
-       "quillmark-chart: cannot read '" + dir_.string() + "': Is a directory\n"},
+      {dir_.string(), "quillmark-chart: cannot read '" + dir_.string() +
+                          "': Is a directory\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = RunWith({c.file}, "A,1\n");

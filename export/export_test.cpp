@@ -26,11 +26,13 @@ TEST(ReplaceSpacePairs, TurnsEachPairIntoASpaceAndAnEntity) {
       {" ", " "},
       {"a &nbsp", "a &nbsp"},  // what is written is never scanned again
       {"&<> \"'", "&<> \"'"},
-      {ideographic_space + ideographic_space, ideographic_space + ideographic_space},
+      {ideographic_space + ideographic_space,
+       ideographic_space + ideographic_space},
       {"\t\t", "\t\t"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ReplaceSpacePairs(c.text), c.html) << testing::PrintToString(c.text);
+    EXPECT_EQ(ReplaceSpacePairs(c.text), c.html)
+        << testing::PrintToString(c.text);
   }
 }
 

@@ -8,7 +8,8 @@
 
 #include "text/cp932.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string cp932 = quillmark::Utf8ToCp932(bytes);
   if (cp932.size() > bytes.size()) std::abort();  // never longer than UTF-8

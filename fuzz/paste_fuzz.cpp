@@ -7,7 +7,8 @@
 #include "table/clipboard_import.h"
 #include "text/user_error.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   quillmark::DataTable table;
   try {

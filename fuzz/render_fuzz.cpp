@@ -18,14 +18,16 @@ std::string NumberLike(FuzzedDataProvider& in) {
   std::string text;
   const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, 12);
   for (std::size_t i = 0; i < length; ++i) {
-    text += kAlphabet[in.ConsumeIntegralInRange<std::size_t>(0, sizeof kAlphabet - 2)];
+    text += kAlphabet[in.ConsumeIntegralInRange<std::size_t>(
+        0, sizeof kAlphabet - 2)];
   }
   return text;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   FuzzedDataProvider in(data, size);
   quillmark::TChartOptions options;
   options.Material = in.ConsumeBool() ? "_" : in.ConsumeRandomLengthString(4);
@@ -43,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int rows = in.ConsumeIntegralInRange<int>(0, 50);
     for (int row = 1; row <= rows; ++row) {
       table.TableCell(0, row, in.ConsumeRandomLengthString(6));
-      table.TableCell(1, row, in.ConsumeBool() ? in.ConsumeRandomLengthString(8)
-                                               : NumberLike(in));
+      table.TableCell(
+          1, row,
+          in.ConsumeBool() ? in.ConsumeRandomLengthString(8) : NumberLike(in));
     }
     try {
       for (const std::string& line :

@@ -18,7 +18,8 @@ std::string ScratchPath() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
   const std::string path = ScratchPath();
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return 0;
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   quillmark::SettingsStore store(path);
   store.WriteText("Setting", "Scale", "2.5");
-  if (quillmark::SettingsStore(path).ReadText("Setting", "Scale", "") != "2.5") {
+  if (quillmark::SettingsStore(path).ReadText("Setting", "Scale", "") !=
+      "2.5") {
     std::abort();
   }
   std::remove(path.c_str());

@@ -120,8 +120,8 @@ namespace {
 // the file when it is released, so the save as a whole still reaches the disk.
 bool PutInPlace(const std::string& temp_path, const std::string& path,
                 bool exists) {
-  if (exists && ::renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD,
-                            path.c_str(), RENAME_EXCHANGE) == 0) {
+  if (exists && ::renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, path.c_str(),
+                            RENAME_EXCHANGE) == 0) {
     ::unlink(temp_path.c_str());
     return true;
   }

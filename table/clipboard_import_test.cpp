@@ -18,8 +18,9 @@ using Rows = std::vector<std::pair<std::string, std::string>>;
 std::string Lines(int count, int line_without_separator = 0) {
   std::string text;
   for (int i = 1; i <= count; ++i) {
-    text += i == line_without_separator ? "broken" : "L" + std::to_string(i) +
-                                                         "," + std::to_string(i);
+    text += i == line_without_separator
+                ? "broken"
+                : "L" + std::to_string(i) + "," + std::to_string(i);
     text += "\r\n";
   }
   return text;
@@ -43,13 +44,24 @@ struct PasteCase {
 std::vector<PasteCase> PasteCases() {
   return {
       {"comma lines", "A,10\r\nB,20\r\n", {{"A", "10"}, {"B", "20"}}, false},
-      {"spreadsheet copy", "A\t10\r\nB\t20\r\n", {{"A", "10"}, {"B", "20"}}, false},
+      {"spreadsheet copy",
+       "A\t10\r\nB\t20\r\n",
+       {{"A", "10"}, {"B", "20"}},
+       false},
       {"blanks around", "  A  10\t", {{"A", "10"}}, false},
-      {"no final line break", "A,10\r\nB,20", {{"A", "10"}, {"B", "20"}}, false},
-      {"lone CR and lone LF", "A,1\rB,2\nC,3", {{"A", "1"}, {"B", "2"}, {"C", "3"}}, false},
+      {"no final line break",
+       "A,10\r\nB,20",
+       {{"A", "10"}, {"B", "20"}},
+       false},
+      {"lone CR and lone LF",
+       "A,1\rB,2\nC,3",
+       {{"A", "1"}, {"B", "2"}, {"C", "3"}},
+       false},
       {"space splits a label", "New York,5", {{"New", "York"}}, false},
-      {"ideographic space is no blank", Utf8ToCp932("東京　都,5"),
-       {{Utf8ToCp932("東京　都"), "5"}}, false},
+      {"ideographic space is no blank",
+       Utf8ToCp932("東京　都,5"),
+       {{Utf8ToCp932("東京　都"), "5"}},
+       false},
       {"third field ignored", "A,10,20", {{"A", "10"}}, false},
       {"comma last gives an empty value", "A,", {{"A", ""}}, false},
       {"comma then blank gives no value", "A, ", {{"A", "0"}}, true},
@@ -62,25 +74,30 @@ std::vector<PasteCase> PasteCases() {
       {"a line of blanks", "A,1\n \t ", {{"A", "1"}}, true},
       {"a comma alone", ",", {{"", ""}}, false},
       {"LF CR is two line ends", "A,1\n\rB,2", {{"A", "1"}}, true},
-      {"text ends at NUL", "A,1\nB,2\0C,3\n"s,
-       {{"A", "1"}, {"B", "2"}}, false},
-      {"NUL hides a faulty rest", "A,1\0\n\nbroken"s,
-       {{"A", "1"}}, false},
+      {"text ends at NUL", "A,1\nB,2\0C,3\n"s, {{"A", "1"}, {"B", "2"}}, false},
+      {"NUL hides a faulty rest", "A,1\0\n\nbroken"s, {{"A", "1"}}, false},
       {"NUL first", "\0A,1"s, {}, false},
       {"50 lines fill row 50", Lines(50), NumberedRows(50), false},
       {"60 lines keep the first 50", Lines(60), NumberedRows(50), false},
       {"faulty 55th of 60 lines", Lines(60, 55), NumberedRows(50), true},
-      {"faulty 3rd line keeps rows 1 and 2", Lines(5, 3),
-       {{"L1", "1"}, {"L2", "2"}, {"broken", "0"}}, true},
+      {"faulty 3rd line keeps rows 1 and 2",
+       Lines(5, 3),
+       {{"L1", "1"}, {"L2", "2"}, {"broken", "0"}},
+       true},
       // Double quotes.
-      {"quoted label with a space", "\"New York\",5", {{"New York", "5"}}, false},
+      {"quoted label with a space",
+       "\"New York\",5",
+       {{"New York", "5"}},
+       false},
       {"doubled quote inside", "\"a\"\"b\",1", {{"a\"b", "1"}}, false},
       {"character after closing quote", "\"a\"b,1", {{"a", "b"}}, false},
       {"unclosed quote takes the line", "\"abc,1", {{"abc,1", "0"}}, true},
       {"empty quoted label", "\"\",7", {{"", "7"}}, false},
       {"quote inside a plain field", "a\"b,1", {{"a\"b", "1"}}, false},
-      {"line break inside quotes ends the line", "\"a\r\nb\",1",
-       {{"a", "0"}}, true},
+      {"line break inside quotes ends the line",
+       "\"a\r\nb\",1",
+       {{"a", "0"}},
+       true},
   };
 }
 
@@ -155,8 +172,8 @@ TEST(SplitLines, CutsAtCrLfLoneCrAndLoneLf) {
 TEST(SplitFields, CutsAtCommasAndBlanksHonouringQuotes) {
   using Fields = std::vector<std::string>;
   const std::string long_bar = Utf8ToCp932("ー");  // 0x81 0x5B: "[" second
-  const std::string hyou = Utf8ToCp932("表");       // 0x95 0x5C: "\" second
-  const std::string so = Utf8ToCp932("ソ");         // 0x83 0x5C
+  const std::string hyou = Utf8ToCp932("表");      // 0x95 0x5C: "\" second
+  const std::string so = Utf8ToCp932("ソ");        // 0x83 0x5C
   const struct {
     std::string line;
     Fields fields;
@@ -169,11 +186,14 @@ TEST(SplitFields, CutsAtCommasAndBlanksHonouringQuotes) {
       {",,", {"", "", ""}},
       {"a,", {"a", ""}},
       {"a, ", {"a"}},
-      {"a\x7f" "b", {"a\x7f" "b"}},  // DEL is above the blanks
+      {"a\x7f"
+       "b",
+       {"a\x7f"
+        "b"}},  // DEL is above the blanks
       {"\"a, b\" c", {"a, b", "c"}},
       {"\"a\"\"\"", {"a\""}},
       {"\"\"\"\"", {"\""}},
-      {"\"a\"\"", {"a\""}},      // unclosed after a pair
+      {"\"a\"\"", {"a\""}},  // unclosed after a pair
       {"\"\"", {""}},
       {"\"a\",", {"a", ""}},
       {"\"a\"\"b", {"a\"b"}},

@@ -12,7 +12,9 @@ void ExpectEveryCellEmpty(const DataTable& table) {
   }
 }
 
-TEST(DataTable, CellsNeverWrittenReadEmpty) { ExpectEveryCellEmpty(DataTable()); }
+TEST(DataTable, CellsNeverWrittenReadEmpty) {
+  ExpectEveryCellEmpty(DataTable());
+}
 
 TEST(DataTable, KeepsWhatIsWrittenInsideTheTable) {
   DataTable table;

@@ -88,7 +88,8 @@ namespace {
 class GridHeader : public QHeaderView {
  public:
   GridHeader(std::function<void()> on_release, QWidget* parent)
-      : QHeaderView(Qt::Horizontal, parent), on_release_(std::move(on_release)) {}
+      : QHeaderView(Qt::Horizontal, parent),
+        on_release_(std::move(on_release)) {}
 
   QSize sizeHint() const override {
     return {QHeaderView::sizeHint().width(),
@@ -116,10 +117,9 @@ class GridHeader : public QHeaderView {
     cell.rect = rect.adjusted(0, 0, -kGridLine, -kGridLine);
     cell.state &= ~QStyle::State_Selected;
     cell.font = font();
-    TableGrid::PaintCell(*painter, cell,
-                         model()->headerData(logical_index, Qt::Horizontal)
-                             .toString(),
-                         true);
+    TableGrid::PaintCell(
+        *painter, cell,
+        model()->headerData(logical_index, Qt::Horizontal).toString(), true);
     const QColor grid_colour = QColor::fromRgba(static_cast<QRgb>(
         style()->styleHint(QStyle::SH_Table_GridLineColor, &cell, this)));
     painter->save();
@@ -214,7 +214,9 @@ class CellDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TableGrid::TableGrid(DataTable& table, QWidget* parent)
-    : QTableView(parent), table_(table), model_(new DataTableModel(table, this)) {
+    : QTableView(parent),
+      table_(table),
+      model_(new DataTableModel(table, this)) {
   auto* header = new GridHeader([this] { emit mouseReleased(); }, this);
   setHorizontalHeader(header);
   setModel(model_);

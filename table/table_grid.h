@@ -19,7 +19,6 @@
 
 #include "table/data_table.h"
 
-
 namespace quillmark {
 
 class DataTableModel;

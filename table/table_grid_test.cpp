@@ -107,10 +107,11 @@ class TableGridTest : public QObject {
   }
 
   void ChangeOfManyCellsShowsEvenWhenItThrows() {
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, grid_->ChangeTable([](DataTable& t) {
-      t.TableCell(0, 1, "first");
-      throw std::runtime_error("stop");
-    }));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             grid_->ChangeTable([](DataTable& t) {
+                               t.TableCell(0, 1, "first");
+                               throw std::runtime_error("stop");
+                             }));
     QCOMPARE(Editor()->text(), QString("first"));
     grid_->ChangeTable([](DataTable& t) { t.ClearDataRows(); });
     QCOMPARE(Editor()->text(), QString());
@@ -133,8 +134,8 @@ class TableGridTest : public QObject {
     QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, CellCentre(1, 3));
     QCOMPARE(Current(), QPoint(1, 3));
     QCOMPARE(released.count(), 1);
-    QTest::mouseClick(grid_->horizontalHeader()->viewport(), Qt::RightButton, {},
-                      QPoint(20, 5));
+    QTest::mouseClick(grid_->horizontalHeader()->viewport(), Qt::RightButton,
+                      {}, QPoint(20, 5));
     QCOMPARE(released.count(), 2);
     QTest::mouseClick(Editor(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(released.count(), 2);

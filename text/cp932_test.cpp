@@ -21,19 +21,20 @@ TEST(CharLengthAt, LeadBytesTakeTheNextByteAlong) {
     std::size_t length;
   } cases[] = {
       {"A", 0, 1},
-      {"\x81\x40", 0, 2},    // ideographic space
-      {"\x81\x5b", 0, 2},    // "ー": second byte is "["
-      {"\x9f\x0a", 0, 2},    // a lead byte takes any byte, even LF
+      {"\x81\x40", 0, 2},  // ideographic space
+      {"\x81\x5b", 0, 2},  // "ー": second byte is "["
+      {"\x9f\x0a", 0, 2},  // a lead byte takes any byte, even LF
       {"\xe0\x40", 0, 2},
       {"\xfc\xfc", 0, 2},
-      {"\xa0\x40", 0, 1},    // 0xA0-0xDF are single bytes
+      {"\xa0\x40", 0, 1},  // 0xA0-0xDF are single bytes
       {"\xdf\x40", 0, 1},
       {"\x80\x40", 0, 1},
       {"\xfd\x40", 0, 1},
-      {"A\x81", 1, 1},       // a lead byte at the very end stands alone
+      {"A\x81", 1, 1},  // a lead byte at the very end stands alone
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CharLengthAt(c.text, c.pos), c.length) << testing::PrintToString(c.text);
+    EXPECT_EQ(CharLengthAt(c.text, c.pos), c.length)
+        << testing::PrintToString(c.text);
   }
 }
 
@@ -50,14 +51,16 @@ TEST(Utf8ToCp932, ReplacesWhatHasNoFormAndKeepsTheRest) {
     std::string utf8;
     std::string cp932;
   } cases[] = {
-      {"x€y", "x?y"},                  // no form in code page 932
-      {"x😀y", "x?y"},                 // four-byte character
-      {"x\xff" "y", "x?y"},            // byte that never starts UTF-8
-      {"x\xc3(y", "x?(y"},             // lead byte without continuation
-      {"x\xe6\x9d", "x??"},            // truncated at the end
-      {"x\xc0\xafy", "x??y"},          // overlong "/"
-      {"x\xed\xa0\x80y", "x???y"},     // encoded surrogate
-      {"\x80\x80\x80", "???"},         // stray continuation bytes
+      {"x€y", "x?y"},  // no form in code page 932
+      {"x😀y", "x?y"},  // four-byte character
+      {"x\xff"
+       "y",
+       "x?y"},                      // byte that never starts UTF-8
+      {"x\xc3(y", "x?(y"},          // lead byte without continuation
+      {"x\xe6\x9d", "x??"},         // truncated at the end
+      {"x\xc0\xafy", "x??y"},       // overlong "/"
+      {"x\xed\xa0\x80y", "x???y"},  // encoded surrogate
+      {"\x80\x80\x80", "???"},      // stray continuation bytes
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << testing::PrintToString(c.utf8);
@@ -74,11 +77,13 @@ TEST(Cp932ToUtf8, ReplacesUndefinedBytesWithoutSwallowingTheNext) {
     std::string cp932;
     std::string utf8;
   } cases[] = {
-      {"a\x80" "b", "a?b"},
+      {"a\x80"
+       "b",
+       "a?b"},
       {"a\xfd\xfe\xff", "a???"},
-      {"a\x81", "a?"},              // lone lead byte at the end
-      {"a\x81\nb", "a?\nb"},        // lead byte before a line break
-      {"a\x85\x40z", "a?z"},        // unassigned double-byte code
+      {"a\x81", "a?"},        // lone lead byte at the end
+      {"a\x81\nb", "a?\nb"},  // lead byte before a line break
+      {"a\x85\x40z", "a?z"},  // unassigned double-byte code
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8) << testing::PrintToString(c.cp932);
@@ -106,7 +111,7 @@ TEST(WithFullStop, AppendsAfterCharactersAboveThePeriod) {
       {"wow!", "wow!"},
       {"(x)", "(x)"},
       {"trailing ", "trailing "},
-      {"a-", "a-"},    // "-" sorts just below "."
+      {"a-", "a-"},  // "-" sorts just below "."
       {"a/", "a/."},
       {Utf8ToCp932("除算"), Utf8ToCp932("除算") + "."},
   };
