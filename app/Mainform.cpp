@@ -319,6 +319,8 @@ void TMain::radbtnAutoClick() {
   Timer1.Enable();
 }
 
+// The grid shows row 1 afterwards, also after a paste that failed part-way:
+// left scrolled down, it would show empty rows and the paste would look lost.
 void TMain::BitBtn1Click() {
   BitBtn5Click();
   try {
@@ -326,9 +328,11 @@ void TMain::BitBtn1Click() {
     Table->ChangeTable(
         [&pasted](DataTable& table) { FillTableFromText(table, pasted); });
   } catch (const UserError&) {
+    Table->ShowFirstRow();
     messages_.ShowNotice(PasteFailureMessage());
     return;
   }
+  Table->ShowFirstRow();
   Timer1.Enable();
 }
 

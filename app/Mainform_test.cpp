@@ -8,11 +8,13 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "about/About_box.h"
+#include "app/application_setup.h"
 #include "app/message_display.h"
 #include "settings/settings.h"
 #include "table/clipboard_import.h"
@@ -36,6 +39,7 @@
 #include "text/user_error.h"
 
 using quillmark::Cp932ToUtf8;
+using quillmark::TableGrid;
 using quillmark::TMain;
 using quillmark::Utf8ToCp932;
 
@@ -123,7 +127,10 @@ class MainformTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QApplication::setApplicationName("Quillmark"); }
+  void initTestCase() {
+    QApplication::setApplicationName("Quillmark");
+    QVERIFY(quillmark::InstallQtJapanese(*qApp));
+  }
 
   void init() {
     messages_ = RecordedMessages();
@@ -482,6 +489,29 @@ class MainformTest : public QObject {
     QCOMPARE(main_->Table->model()->rowCount(), 49);
   }
 
+  // The user has scrolled the grid down with its scroll bar, the current
+  // cell lower still; a paste, whole or failed part-way, shows row 1 and
+  // moves the current cell to row 1 of its column.
+  void PasteShowsRowOne_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("whole paste") << QString("A,1\nB,2\n");
+    QTest::newRow("failed paste") << QString("A,1\nB\nC,3\n");
+  }
+  void PasteShowsRowOne() {
+    QFETCH(QString, clipboard);
+    ShowWindow();
+    TableGrid* grid = main_->Table;
+    grid->setCurrentIndex(grid->model()->index(29, 1));
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QVERIFY(grid->rowAt(0) > 0);
+    QGuiApplication::clipboard()->setText(clipboard);
+    main_->BitBtn1Click();
+    QCOMPARE(grid->rowAt(0), 0);
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(0, 1));
+    QCOMPARE(grid->CellText(0, 1), QString("A"));
+  }
+
   void FailedPasteShowsItsNoticeAndKeepsWhatItWrote() {
     main_->Timer1.Disable();
     main_->Editor->setPlainText("old chart");
@@ -786,6 +816,44 @@ class MainformTest : public QObject {
     });
     main_->BitBtn6Click();
     QCOMPARE(main_->Editor->font().pointSize(), 20);
+  }
+
+  // Qt's own texts come in Japanese whatever the process's locale: the font
+  // dialog, message-box buttons and the edit menus of the one-line and the
+  // multi-line edits.
+  void QtsOwnDialogsAndMenusSpeakJapanese() {
+    ShowWindow();
+    QString title;
+    OnFontDialog(this, [&title](QFontDialog& dialog) {
+      title = dialog.windowTitle();
+      dialog.reject();
+    });
+    main_->BitBtn6Click();
+    QCOMPARE(title, QString("フォントの選択"));
+
+    QMessageBox box(QMessageBox::Question, "Quillmark", "?",
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("キャンセル"));
+
+    for (QWidget* edit : std::initializer_list<QWidget*>{
+             main_->edUnit, main_->Editor,
+             main_->Table->indexWidget(main_->Table->currentIndex())}) {
+      QVERIFY(edit);
+      std::unique_ptr<QMenu> menu(
+          qobject_cast<QLineEdit*>(edit)
+              ? qobject_cast<QLineEdit*>(edit)->createStandardContextMenu()
+              : qobject_cast<QPlainTextEdit*>(edit)
+                    ->createStandardContextMenu());
+      QStringList actions;
+      for (const QAction* action : menu->actions()) {
+        actions << action->text().section('\t', 0, 0);
+      }
+      for (const char* expected :
+           {"元に戻す(&U)", "コピー(&C)", "貼り付け(&P)"}) {
+        QVERIFY2(actions.contains(QString(expected)),
+                 qPrintable(actions.join(" | ")));
+      }
+    }
   }
 
   void HelpShowsTheAboutBoxOnlyWhenTheIconLoads() {
