@@ -12,12 +12,11 @@ void PinLayoutResolution() {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   qunsetenv("QT_SCALE_FACTOR");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
-  // Without scaling, the X platform still takes the logical resolution from
-  // Xft.dpi, and fonts given in points and the style's indicators, arrows and
-  // scroll bars grow with it. This pins the screens' logical resolution...
+  // Even unscaled, the X platform takes the screen's logical resolution from
+  // Xft.dpi, and the style's indicators, arrows and scroll bars and every
+  // font sized in points (the output pane's) grow with it. This is the one
+  // override the X platform honours.
   qputenv("QT_FONT_DPI", "96");
-  // ...and this the one the style's metrics and the fonts are scaled by.
-  QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
 }
 
 bool InstallQtJapanese(QCoreApplication& application) {
