@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +16,7 @@
 
 #include "about/About_box.h"
 #include "app/clipboard_text.h"
+#include "app/font_dialog.h"
 #include "app/message_display.h"
 #include "export/export.h"
 #include "table/clipboard_import.h"
@@ -351,13 +351,16 @@ void TMain::BitBtn5Click() {
   Editor->clear();
 }
 
-// Every font, with the effects and no size limit: the dialog's defaults.
-// The chart is not rendered anew; the font reaches the file at the next close.
+// The chart is not rendered anew; family and size reach the file at the next
+// close, while style and colour last for the run only.
 void TMain::BitBtn6Click() {
-  QFontDialog FontDialog1(Editor->font(), this);
-  if (FontDialog1.exec() == QDialog::Accepted) {
-    Editor->setFont(FontDialog1.selectedFont());
-  }
+  OutputFontDialog FontDialog1(Editor->font(),
+                               Editor->palette().color(QPalette::Text), this);
+  if (FontDialog1.exec() != QDialog::Accepted) return;
+  Editor->setFont(FontDialog1.SelectedFont());
+  QPalette palette = Editor->palette();
+  palette.setColor(QPalette::Text, FontDialog1.SelectedColour());
+  Editor->setPalette(palette);
 }
 
 void TMain::TableKeyUp() {

@@ -62,7 +62,7 @@ class TMain : public QWidget {
   void BitBtn3Click();  // help: needs AboutBox
   void BitBtn4Click();  // exit
   void BitBtn5Click();  // clear
-  void BitBtn6Click();  // font of Editor, through the font dialog
+  void BitBtn6Click();  // font and text colour of Editor, through FontDialog1
   void TableKeyUp();
   void TableMouseUp();
   void TableDrawCell(QPainter* painter, int column, int row,

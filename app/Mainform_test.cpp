@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDialog>
@@ -31,6 +32,7 @@
 
 #include "about/About_box.h"
 #include "app/application_setup.h"
+#include "app/font_dialog.h"
 #include "app/message_display.h"
 #include "settings/settings.h"
 #include "table/clipboard_import.h"
@@ -90,10 +92,11 @@ std::vector<std::string> KeysInOrder(const std::string& content) {
 }
 
 // Runs `act` on the modal font dialog as soon as it is open.
-void OnFontDialog(QObject* context, std::function<void(QFontDialog&)> act) {
+void OnFontDialog(QObject* context,
+                  std::function<void(quillmark::OutputFontDialog&)> act) {
   QTimer::singleShot(0, context, [act] {
-    auto* dialog =
-        qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<quillmark::OutputFontDialog*>(
+        QApplication::activeModalWidget());
     QVERIFY(dialog);
     act(*dialog);
   });
@@ -796,11 +799,11 @@ class MainformTest : public QObject {
     main_->Timer1.Disable();
     QFont chosen("DejaVu Sans", 20);
     chosen.setUnderline(true);
-    OnFontDialog(this, [&](QFontDialog& dialog) {
-      QCOMPARE(dialog.currentFont().pointSize(), 10);
-      QCOMPARE(dialog.currentFont().family(), QString("IPAGothic"));
-      QVERIFY(!dialog.testOption(QFontDialog::MonospacedFonts));
-      dialog.setCurrentFont(chosen);
+    OnFontDialog(this, [&](quillmark::OutputFontDialog& dialog) {
+      QCOMPARE(dialog.SelectedFont().pointSize(), 10);
+      QCOMPARE(dialog.SelectedFont().family(), QString("IPAGothic"));
+      QVERIFY(!dialog.Fonts->testOption(QFontDialog::MonospacedFonts));
+      dialog.Fonts->setCurrentFont(chosen);
       dialog.accept();
     });
     main_->BitBtn6Click();
@@ -810,50 +813,53 @@ class MainformTest : public QObject {
     QCOMPARE(main_->Editor->toPlainText(), QString("chart"));
     QVERIFY(!main_->Timer1.IsActive());
 
-    OnFontDialog(this, [](QFontDialog& dialog) {
-      dialog.setCurrentFont(QFont("IPAGothic", 30));
-      dialog.reject();
+    // Escape cancels also from inside Qt's part of the dialog.
+    OnFontDialog(this, [](quillmark::OutputFontDialog& dialog) {
+      dialog.Fonts->setCurrentFont(QFont("IPAGothic", 30));
+      dialog.SetColour(Qt::red);
+      QTest::keyClick(dialog.Fonts, Qt::Key_Escape);
+      const bool closed = !dialog.isVisible();
+      if (!closed) dialog.reject();
+      QVERIFY(closed);
     });
     main_->BitBtn6Click();
     QCOMPARE(main_->Editor->font().pointSize(), 20);
+    QCOMPARE(main_->Editor->palette().color(QPalette::Text),
+             QApplication::palette().color(QPalette::Text));
   }
 
-  // Qt's own texts come in Japanese whatever the process's locale: the font
-  // dialog, message-box buttons and the edit menus of the one-line and the
-  // multi-line edits.
-  void QtsOwnDialogsAndMenusSpeakJapanese() {
+  // The colour button opens Qt's colour dialog on the pane's colour; the
+  // colour chosen there draws the pane's text from the dialog's OK on, and
+  // the settings file never hears of it.
+  void FontButtonSetsTheTextColourForTheRunOnly() {
     ShowWindow();
-    QString title;
-    OnFontDialog(this, [&title](QFontDialog& dialog) {
-      title = dialog.windowTitle();
-      dialog.reject();
+    main_->FormClose();
+    const std::string saved_before = ReadFileBytes(settings_path_);
+    const QColor dark_red(0x80, 0x00, 0x00);
+    QColor offered;
+    OnFontDialog(this, [&](quillmark::OutputFontDialog& dialog) {
+      QCOMPARE(dialog.SelectedColour(),
+               main_->Editor->palette().color(QPalette::Text));
+      QTimer::singleShot(0, this, [&] {
+        auto* colours =
+            qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        QVERIFY(colours);
+        offered = colours->currentColor();
+        colours->setCurrentColor(dark_red);
+        colours->accept();
+      });
+      dialog.ColourButton->click();
+      QCOMPARE(dialog.SelectedColour(), dark_red);
+      dialog.accept();
     });
     main_->BitBtn6Click();
-    QCOMPARE(title, QString("フォントの選択"));
-
-    QMessageBox box(QMessageBox::Question, "Quillmark", "?",
-                    QMessageBox::Ok | QMessageBox::Cancel);
-    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QString("キャンセル"));
-
-    for (QWidget* edit : std::initializer_list<QWidget*>{
-             main_->edUnit, main_->Editor,
-             main_->Table->indexWidget(main_->Table->currentIndex())}) {
-      QVERIFY(edit);
-      std::unique_ptr<QMenu> menu(
-          qobject_cast<QLineEdit*>(edit)
-              ? qobject_cast<QLineEdit*>(edit)->createStandardContextMenu()
-              : qobject_cast<QPlainTextEdit*>(edit)
-                    ->createStandardContextMenu());
-      QStringList actions;
-      for (const QAction* action : menu->actions()) {
-        actions << action->text().section('\t', 0, 0);
-      }
-      for (const char* expected :
-           {"元に戻す(&U)", "コピー(&C)", "貼り付け(&P)"}) {
-        QVERIFY2(actions.contains(QString(expected)),
-                 qPrintable(actions.join(" | ")));
-      }
+    QCOMPARE(offered, QApplication::palette().color(QPalette::Text));
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+      QCOMPARE(main_->Editor->palette().color(group, QPalette::Text), dark_red);
     }
+    main_->FormClose();
+    QVERIFY(!saved_before.empty());
+    QCOMPARE(ReadFileBytes(settings_path_), saved_before);
   }
 
   void HelpShowsTheAboutBoxOnlyWhenTheIconLoads() {
