@@ -57,7 +57,7 @@ class TMain : public QWidget {
   void edMaterialChange();
   void radbtnManualClick();
   void radbtnAutoClick();
-  void BitBtn1Click();  // paste
+  void BitBtn1Click();  // paste, then the grid shows row 1
   void BitBtn2Click();  // copy to the clipboard
   void BitBtn3Click();  // help: needs AboutBox
   void BitBtn4Click();  // exit
