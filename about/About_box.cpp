@@ -63,9 +63,11 @@ QLabel* AutoSizedLabel(QWidget* panel, const char* name, int left, int top,
 // A label of fixed size whose text starts at its top left corner. The
 // designed heights assume the Windows metrics of "Arial"; a substitute font
 // with a taller line gets the height of its line, so that no text is cut.
-QLabel* FixedLabel(QWidget* panel, const char* name, const QRect& box,
-                   const QString& caption) {
-  auto* label = new QLabel(caption, panel);
+// One with wider characters gets the designed width all the same: the label
+// elides what does not fit.
+FixedLabel* PlaceFixedLabel(QWidget* panel, const char* name, const QRect& box,
+                            const QString& caption) {
+  auto* label = new FixedLabel(caption, panel);
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
   label->setFont(DesignFont("Arial", 12));
@@ -138,11 +140,11 @@ TAboutBox::TAboutBox(UrlOpener open_url, QWidget* parent)
   ProgramIcon->setGeometry(18, 16, 40, 40);
   ProductName =
       AutoSizedLabel(Panel1, "ProductName", 71, 13, product_font, kNavy);
-  Version = FixedLabel(Panel1, "Version", QRect(96, 44, 161, 12),
-                       QStringLiteral("Version"));
-  Notice =
-      FixedLabel(Panel1, "Notice", QRect(24, 70, 233, 17),
-                 QStringLiteral("Copyright (C) 2026 Quillmark developers"));
+  Version = PlaceFixedLabel(Panel1, "Version", QRect(96, 44, 161, 12),
+                            QStringLiteral("Version"));
+  Notice = PlaceFixedLabel(
+      Panel1, "Notice", QRect(24, 70, 233, 17),
+      QStringLiteral("Copyright (C) 2026 Quillmark developers"));
   URL = AddressButton(Panel1, "URL", QRect(24, 116, 233, 17),
                       QStringLiteral("https://quillmark.example.org/"));
   MailAdress = AddressButton(Panel1, "MailAdress", QRect(24, 94, 233, 17),

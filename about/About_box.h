@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "about/fixed_label.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -75,8 +77,8 @@ class TAboutBox : public QDialog {
   QLabel* Shadow;
   QLabel* ProgramIcon;
   QLabel* ProductName;
-  QLabel* Version;
-  QLabel* Notice;
+  FixedLabel* Version;
+  FixedLabel* Notice;
   QToolButton* URL;
   QToolButton* MailAdress;
   QLabel* OS_Shadow;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
@@ -44,6 +45,14 @@ void PrintTo(const QRect& r, std::ostream* out) {
 
 namespace quillmark {
 namespace {
+
+// A control's name and the font family it really got, which may be a
+// stand-in for the one it asked for.
+std::string Described(const QWidget& control) {
+  return control.objectName().toStdString() + " in \"" +
+         QFontInfo(control.font()).family().toStdString() + "\" (asked for \"" +
+         control.font().family().toStdString() + "\")";
+}
 
 // One application object for the whole run, made only when tests run (not
 // when they are merely listed).
@@ -172,26 +181,65 @@ TEST_F(AboutBoxTest, NavyLabelsLieOverTheirSilverTwins) {
 }
 
 // What the box shows must not be cut off by the boxes of its design.
+// The boxes were laid out for Windows' "Arial"; the stand-in fonts must be
+// metric-compatible, so a failure names the font that was really found.
 TEST_F(AboutBoxTest, CaptionsFitTheirBoxes) {
   PutBuiltIcon();
   ASSERT_EQ(PressHelp(), "");
-  for (QLabel* label : {box_.Version, box_.Notice}) {
+  for (FixedLabel* label : {box_.Version, box_.Notice}) {
     const QRect text = label->fontMetrics().boundingRect(label->text());
-    EXPECT_LE(text.width(), label->width())
-        << label->objectName().toStdString();
+    EXPECT_LE(text.width(), label->width()) << Described(*label);
     EXPECT_LE(label->fontMetrics().height(), label->height())
-        << label->objectName().toStdString();
+        << Described(*label);
+    EXPECT_EQ(label->ShownText(), label->text()) << Described(*label);
   }
   for (QToolButton* button : {box_.MailAdress, box_.URL}) {
     EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8,
               button->width())
-        << button->objectName().toStdString();
+        << Described(*button);
   }
   const QRect panel = box_.Panel1->contentsRect();
   for (QLabel* label :
        {box_.ProductName, box_.OS, box_.OS_Shadow, box_.Shadow}) {
-    EXPECT_TRUE(panel.contains(label->geometry()))
-        << label->objectName().toStdString();
+    EXPECT_TRUE(panel.contains(label->geometry())) << Described(*label);
+  }
+}
+
+// Under a font wider than the one the box was laid out for, a fixed label
+// keeps its box and ends its text in "…" after the last whole character
+// that fits.
+TEST_F(AboutBoxTest, FixedLabelElidesTextWiderThanItsBox) {
+  struct Case {
+    const char* name;
+    QString text;
+    int font_pixels;
+  };
+  const Case cases[] = {
+      {"fits", QStringLiteral("    Version 1.2"), 12},
+      {"wide font", QStringLiteral("Copyright (C) 2026 Quillmark"), 30},
+      {"full-width text",
+       QStringLiteral("著作権表示がこの枠には収まらない長さ"), 12},
+  };
+  for (const Case& c : cases) {
+    FixedLabel label(c.text);
+    QFont font = label.font();
+    font.setPixelSize(c.font_pixels);
+    label.setFont(font);
+    label.setGeometry(0, 0, 161, 30);
+    const QString shown = label.ShownText();
+    EXPECT_EQ(label.text(), c.text) << c.name;
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(shown), label.width())
+        << c.name;
+    if (label.fontMetrics().horizontalAdvance(c.text) <= label.width()) {
+      EXPECT_EQ(shown, c.text) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026)))
+        << c.name << ": " << shown.toStdString();
+    const QString kept = shown.chopped(1);
+    EXPECT_FALSE(kept.isEmpty()) << c.name;
+    EXPECT_TRUE(c.text.startsWith(kept))
+        << c.name << ": " << shown.toStdString();
   }
 }
 

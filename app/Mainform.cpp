@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +16,7 @@
 
 #include "about/About_box.h"
 #include "app/clipboard_text.h"
+#include "app/font_dialog.h"
 #include "app/message_display.h"
 #include "export/export.h"
 #include "table/clipboard_import.h"
@@ -319,6 +319,8 @@ void TMain::radbtnAutoClick() {
   Timer1.Enable();
 }
 
+// The grid shows row 1 afterwards, also after a paste that failed part-way:
+// left scrolled down, it would show empty rows and the paste would look lost.
 void TMain::BitBtn1Click() {
   BitBtn5Click();
   try {
@@ -326,9 +328,11 @@ void TMain::BitBtn1Click() {
     Table->ChangeTable(
         [&pasted](DataTable& table) { FillTableFromText(table, pasted); });
   } catch (const UserError&) {
+    Table->ShowFirstRow();
     messages_.ShowNotice(PasteFailureMessage());
     return;
   }
+  Table->ShowFirstRow();
   Timer1.Enable();
 }
 
@@ -347,13 +351,16 @@ void TMain::BitBtn5Click() {
   Editor->clear();
 }
 
-// Every font, with the effects and no size limit: the dialog's defaults.
-// The chart is not rendered anew; the font reaches the file at the next close.
+// The chart is not rendered anew; family and size reach the file at the next
+// close, while style and colour last for the run only.
 void TMain::BitBtn6Click() {
-  QFontDialog FontDialog1(Editor->font(), this);
-  if (FontDialog1.exec() == QDialog::Accepted) {
-    Editor->setFont(FontDialog1.selectedFont());
-  }
+  OutputFontDialog FontDialog1(Editor->font(),
+                               Editor->palette().color(QPalette::Text), this);
+  if (FontDialog1.exec() != QDialog::Accepted) return;
+  Editor->setFont(FontDialog1.SelectedFont());
+  QPalette palette = Editor->palette();
+  palette.setColor(QPalette::Text, FontDialog1.SelectedColour());
+  Editor->setPalette(palette);
 }
 
 void TMain::TableKeyUp() {

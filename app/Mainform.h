@@ -57,12 +57,12 @@ class TMain : public QWidget {
   void edMaterialChange();
   void radbtnManualClick();
   void radbtnAutoClick();
-  void BitBtn1Click();  // paste
+  void BitBtn1Click();  // paste, then the grid shows row 1
   void BitBtn2Click();  // copy to the clipboard
   void BitBtn3Click();  // help: needs AboutBox
   void BitBtn4Click();  // exit
   void BitBtn5Click();  // clear
-  void BitBtn6Click();  // font of Editor, through the font dialog
+  void BitBtn6Click();  // font and text colour of Editor, through FontDialog1
   void TableKeyUp();
   void TableMouseUp();
   void TableDrawCell(QPainter* painter, int column, int row,

@@ -3,16 +3,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +31,8 @@
 #include <vector>
 
 #include "about/About_box.h"
+#include "app/application_setup.h"
+#include "app/font_dialog.h"
 #include "app/message_display.h"
 #include "settings/settings.h"
 #include "table/clipboard_import.h"
@@ -36,6 +41,7 @@
 #include "text/user_error.h"
 
 using quillmark::Cp932ToUtf8;
+using quillmark::TableGrid;
 using quillmark::TMain;
 using quillmark::Utf8ToCp932;
 
@@ -86,10 +92,11 @@ std::vector<std::string> KeysInOrder(const std::string& content) {
 }
 
 // Runs `act` on the modal font dialog as soon as it is open.
-void OnFontDialog(QObject* context, std::function<void(QFontDialog&)> act) {
+void OnFontDialog(QObject* context,
+                  std::function<void(quillmark::OutputFontDialog&)> act) {
   QTimer::singleShot(0, context, [act] {
-    auto* dialog =
-        qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<quillmark::OutputFontDialog*>(
+        QApplication::activeModalWidget());
     QVERIFY(dialog);
     act(*dialog);
   });
@@ -123,7 +130,10 @@ class MainformTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QApplication::setApplicationName("Quillmark"); }
+  void initTestCase() {
+    QApplication::setApplicationName("Quillmark");
+    QVERIFY(quillmark::InstallQtJapanese(*qApp));
+  }
 
   void init() {
     messages_ = RecordedMessages();
@@ -482,6 +492,29 @@ class MainformTest : public QObject {
     QCOMPARE(main_->Table->model()->rowCount(), 49);
   }
 
+  // The user has scrolled the grid down with its scroll bar, the current
+  // cell lower still; a paste, whole or failed part-way, shows row 1 and
+  // moves the current cell to row 1 of its column.
+  void PasteShowsRowOne_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("whole paste") << QString("A,1\nB,2\n");
+    QTest::newRow("failed paste") << QString("A,1\nB\nC,3\n");
+  }
+  void PasteShowsRowOne() {
+    QFETCH(QString, clipboard);
+    ShowWindow();
+    TableGrid* grid = main_->Table;
+    grid->setCurrentIndex(grid->model()->index(29, 1));
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QVERIFY(grid->rowAt(0) > 0);
+    QGuiApplication::clipboard()->setText(clipboard);
+    main_->BitBtn1Click();
+    QCOMPARE(grid->rowAt(0), 0);
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(0, 1));
+    QCOMPARE(grid->CellText(0, 1), QString("A"));
+  }
+
   void FailedPasteShowsItsNoticeAndKeepsWhatItWrote() {
     main_->Timer1.Disable();
     main_->Editor->setPlainText("old chart");
@@ -766,11 +799,11 @@ class MainformTest : public QObject {
     main_->Timer1.Disable();
     QFont chosen("DejaVu Sans", 20);
     chosen.setUnderline(true);
-    OnFontDialog(this, [&](QFontDialog& dialog) {
-      QCOMPARE(dialog.currentFont().pointSize(), 10);
-      QCOMPARE(dialog.currentFont().family(), QString("IPAGothic"));
-      QVERIFY(!dialog.testOption(QFontDialog::MonospacedFonts));
-      dialog.setCurrentFont(chosen);
+    OnFontDialog(this, [&](quillmark::OutputFontDialog& dialog) {
+      QCOMPARE(dialog.SelectedFont().pointSize(), 10);
+      QCOMPARE(dialog.SelectedFont().family(), QString("IPAGothic"));
+      QVERIFY(!dialog.Fonts->testOption(QFontDialog::MonospacedFonts));
+      dialog.Fonts->setCurrentFont(chosen);
       dialog.accept();
     });
     main_->BitBtn6Click();
@@ -780,12 +813,53 @@ class MainformTest : public QObject {
     QCOMPARE(main_->Editor->toPlainText(), QString("chart"));
     QVERIFY(!main_->Timer1.IsActive());
 
-    OnFontDialog(this, [](QFontDialog& dialog) {
-      dialog.setCurrentFont(QFont("IPAGothic", 30));
-      dialog.reject();
+    // Escape cancels also from inside Qt's part of the dialog.
+    OnFontDialog(this, [](quillmark::OutputFontDialog& dialog) {
+      dialog.Fonts->setCurrentFont(QFont("IPAGothic", 30));
+      dialog.SetColour(Qt::red);
+      QTest::keyClick(dialog.Fonts, Qt::Key_Escape);
+      const bool closed = !dialog.isVisible();
+      if (!closed) dialog.reject();
+      QVERIFY(closed);
     });
     main_->BitBtn6Click();
     QCOMPARE(main_->Editor->font().pointSize(), 20);
+    QCOMPARE(main_->Editor->palette().color(QPalette::Text),
+             QApplication::palette().color(QPalette::Text));
+  }
+
+  // The colour button opens Qt's colour dialog on the pane's colour; the
+  // colour chosen there draws the pane's text from the dialog's OK on, and
+  // the settings file never hears of it.
+  void FontButtonSetsTheTextColourForTheRunOnly() {
+    ShowWindow();
+    main_->FormClose();
+    const std::string saved_before = ReadFileBytes(settings_path_);
+    const QColor dark_red(0x80, 0x00, 0x00);
+    QColor offered;
+    OnFontDialog(this, [&](quillmark::OutputFontDialog& dialog) {
+      QCOMPARE(dialog.SelectedColour(),
+               main_->Editor->palette().color(QPalette::Text));
+      QTimer::singleShot(0, this, [&] {
+        auto* colours =
+            qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        QVERIFY(colours);
+        offered = colours->currentColor();
+        colours->setCurrentColor(dark_red);
+        colours->accept();
+      });
+      dialog.ColourButton->click();
+      QCOMPARE(dialog.SelectedColour(), dark_red);
+      dialog.accept();
+    });
+    main_->BitBtn6Click();
+    QCOMPARE(offered, QApplication::palette().color(QPalette::Text));
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+      QCOMPARE(main_->Editor->palette().color(group, QPalette::Text), dark_red);
+    }
+    main_->FormClose();
+    QVERIFY(!saved_before.empty());
+    QCOMPARE(ReadFileBytes(settings_path_), saved_before);
   }
 
   void HelpShowsTheAboutBoxOnlyWhenTheIconLoads() {

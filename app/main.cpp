@@ -5,16 +5,13 @@
 
 #include "about/About_box.h"
 #include "app/Mainform.h"
+#include "app/application_setup.h"
 #include "app/message_display.h"
 
 int main(int argc, char* argv[]) {
-  // The window's layout is in pixels at 96 dots per inch; a scale factor
-  // would move every control off its place.
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  qunsetenv("QT_SCALE_FACTOR");
-  qunsetenv("QT_SCREEN_SCALE_FACTORS");
-
+  quillmark::PinLayoutResolution();
   QApplication application(argc, argv);
+  quillmark::InstallQtJapanese(application);
   QApplication::setApplicationName("Quillmark");
   quillmark::MessageBoxDisplay messages;
   try {

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <utility>
 
 #include "text/cp932.h"
@@ -271,6 +272,11 @@ void TableGrid::ChangeTable(const std::function<void(DataTable&)>& change) {
     throw;
   }
   ShowTableChanged();
+}
+
+void TableGrid::ShowFirstRow() {
+  setCurrentIndex(model_->index(0, std::max(currentIndex().column(), 0)));
+  scrollToTop();
 }
 
 int TableGrid::ColWidths(int column) const {

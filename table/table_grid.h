@@ -46,6 +46,11 @@ class TableGrid : public QTableView {
   // also when the change throws (the exception goes on to the caller).
   void ChangeTable(const std::function<void(DataTable&)>& change);
 
+  // Scrolls data row 1 to the top of the grid and makes the cell of row 1 in
+  // the current column the current cell, so that what the user types next
+  // lands where they are looking.
+  void ShowFirstRow();
+
   // The width of column 0 or 1 in pixels, without its grid line.
   int ColWidths(int column) const;
   void SetColWidths(int column, int width);

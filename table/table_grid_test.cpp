@@ -118,6 +118,23 @@ class TableGridTest : public QObject {
     QCOMPARE(grid_->CellText(1, 49), QString("0"));
   }
 
+  // From the last row, reached with the keys as a user scrolls, back to row
+  // 1: its cell in the current column takes the editor and the focus.
+  void ShowFirstRowScrollsToTheTopAndMovesTheCurrentCellThere() {
+    QTest::keyClick(Editor(), Qt::Key_Tab);
+    for (int row = 1; row < TableGrid::RowCount - 1; ++row) {
+      QTest::keyClick(Editor(), Qt::Key_Down);
+    }
+    QCOMPARE(Current(), QPoint(1, TableGrid::RowCount - 1));
+    QVERIFY(grid_->rowAt(0) > 0);
+
+    grid_->ShowFirstRow();
+    QCOMPARE(grid_->rowAt(0), 0);
+    QCOMPARE(Current(), QPoint(1, 1));
+    QVERIFY(Editor() != nullptr);
+    QVERIFY(Editor()->hasFocus());
+  }
+
   void EveryKeyReleaseIsReportedOnce() {
     QSignalSpy released(grid_.get(), &TableGrid::keyReleased);
     QTest::keyClick(Editor(), 'a');
