@@ -80,7 +80,7 @@ class SettingsStore {
 
   // Sets the entry in the store's copy, creating it, its section or the file
   // as needed; nothing reaches the file before Commit. Keys and section names
-  // must be fit for an entry line (see ini::IniDocument::WithEntry); all of
+  // must be fit for an entry line (see ini::IniDocument::SetEntry); all of
   // this program's are.
   void WriteText(std::string_view section, std::string_view key,
                  std::string_view text);

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "settings/ini_format.h"
 #include "settings/settings.h"
 #include "settings/settings_test_support.h"
 #include "text/cp932.h"
@@ -390,6 +391,52 @@ TEST(SettingsPath, ReplacesTheExtensionOfTheExecutableWithIni) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SettingsPathFor(c.executable), c.expected) << c.executable;
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
+
+namespace quillmark {
+namespace {
+
+// A document edited in place behaves as one parsed afresh from its text:
+// random texts of the awkward kinds of line, then random edits, each made on
+// both and compared.
+TEST(IniDocumentEdit, AnEditedDocumentMatchesAFreshParseOfItsText) {
+  const std::string lines[] = {
+      "[A]",   " [a] ", "[B",      "[C]",    "k=1",
+      " K =2", "k2=",   "x",       "",       "  ",
+      "\x81[", "=v",    "k2=\x82", "[\x81]", "\x81\x5B=long",
+      "; note"};
+  const std::string ends[] = {"\r\n", "\n", "\r", ""};
+  const std::string sections[] = {"A", "b", "C", "new", "\x81"};
+  const std::string keys[] = {"k", "K2", "\x81\x5B", "fresh", "k3"};
+  std::mt19937 random(2047);
+  auto pick = [&](const auto& items) {
+    return items[random() % std::size(items)];
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (int i = random() % 12; i > 0; --i) text += pick(lines) + pick(ends);
+    ini::IniDocument edited(text);
+    for (int edit = 0; edit < 12; ++edit) {
+      const std::string section = pick(sections), key = pick(keys);
+      const std::string value(random() % 4, 'v');
+      ini::IniDocument fresh(edited.Content());
+      fresh.SetEntry(section, key, value);
+      edited.SetEntry(section, key, value);
+      ASSERT_EQ(edited.Content(), fresh.Content())
+          << "round " << round << ", edit " << edit;
+      for (const std::string& s : sections) {
+        for (const std::string& k : keys) {
+          ASSERT_EQ(edited.Find(s, k),
+                    ini::IniDocument(fresh.Content()).Find(s, k))
+              << "round " << round << ", edit " << edit << ": " << s << "/"
+              << k;
+        }
+      }
+    }
   }
 }
 

@@ -43,13 +43,8 @@ bool SettingsStore::ReadBool(std::string_view section, std::string_view key,
 void SettingsStore::WriteText(std::string_view section, std::string_view key,
                               std::string_view text) {
   const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
-  const ini::IniDocument& document = Document();
-  // Setting an entry to the value it holds leaves the text as it is; skipping
-  // the rebuild keeps a save over a large file fast.
-  if (document.Find(section, key) != line) {
-    document_ = std::make_unique<ini::IniDocument>(
-        document.WithEntry(section, key, line));
-  }
+  Document();  // read and parsed at the first use
+  document_->SetEntry(section, key, line);
   uncommitted_ = true;
 }
 
