@@ -80,12 +80,22 @@ TEST_F(ChartProcess, ExitStatusSaysWhatWentWrong) {
   EXPECT_EQ(Read("out"), "");
 }
 
+// A shell command that bounds the memory of the program it then runs. The
+// address sanitizer reserves terabytes of address space at start, so under
+// it the sanitizer's own limit on the resident memory does the job.
+#ifdef __SANITIZE_ADDRESS__
+constexpr const char* kMemoryLimit =
+    "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+    "hard_rss_limit_mb=600\"; ";
+#else
+constexpr const char* kMemoryLimit = "ulimit -v 500000; ";
+#endif
+
 // Input without end or beyond reason ends the run with a message, in
-// bounded memory: the shell's limit on the address space would stop a
-// program that held it all.
+// bounded memory: the limit would stop a program that held it all.
 TEST_F(ChartProcess, EndlessInputStopsAt64MiB) {
-  const std::string limited =
-      "ulimit -v 500000; '" + std::string(QUILLMARK_CHART_PROGRAM) + "' ";
+  const std::string limited = std::string(kMemoryLimit) + "'" +
+                              std::string(QUILLMARK_CHART_PROGRAM) + "' ";
   const std::string to_files =
       " >'" + Path("out") + "' 2>'" + Path("err") + "'";
   for (const std::string& command :

@@ -1,5 +1,6 @@
 // The settings file: the data table and the chart options carried from one
-// run to the next in an INI file in code page 932 beside the executable.
+// run to the next in an INI file in code page 932, beside the executable or
+// in the user's own folder (settings/settings_location.h).
 //
 // No user interface: the window applies a loaded record to its controls and
 // fills a record from them for the save. Write failures are thrown as
