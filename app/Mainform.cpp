@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 
 #include "about/About_box.h"
@@ -226,16 +227,17 @@ void TMain::UseSettingsFile(std::string path) {
   settings_path_ = std::move(path);
 }
 
-std::string TMain::SettingsPath() const {
-  if (!settings_path_.empty()) return settings_path_;
-  return SettingsPathFor(
-      QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+SettingsLocation TMain::SettingsFiles() const {
+  if (!settings_path_.empty()) return {settings_path_, settings_path_};
+  return LocateSettings(
+      QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(),
+      [](const char* name) { return std::getenv(name); });
 }
 
 void TMain::FormShow() {
   Table->TableCell(0, 0, InitialLabelHeader());
   Table->TableCell(1, 0, InitialValueHeader());
-  const std::string path = SettingsPath();
+  const std::string path = SettingsFiles().load;
   const std::string font_name = ToCp932(Editor->font().family());
   SettingsRecord record;
   Table->ChangeTable(
@@ -290,7 +292,9 @@ void TMain::LayOutAtFirstShow() {
 }
 
 void TMain::FormClose() {
-  SaveSettings(SettingsPath(), table_, SettingsFromControls());
+  const std::string path = SettingsFiles().save;
+  CreateFoldersAbove(path);
+  SaveSettings(path, table_, SettingsFromControls());
 }
 
 void TMain::Timer1Timer() {

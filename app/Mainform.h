@@ -17,6 +17,7 @@
 #include "app/rerender_timer.h"
 #include "chart/chart.h"
 #include "settings/settings.h"
+#include "settings/settings_location.h"
 #include "table/data_table.h"
 #include "table/table_grid.h"
 
@@ -40,9 +41,10 @@ class TMain : public QWidget {
   explicit TMain(MessageDisplay& messages, QWidget* parent = nullptr);
   ~TMain() override;
 
-  // Tests only: the settings file at `path` instead of the one beside the
-  // executable. Without it, each load and save works the path out anew from
-  // the executable's path.
+  // Tests only: the settings file at `path` for both the load and the save.
+  // Without it, each load and save works the place out anew from the
+  // executable's path and the environment (LocateSettings: beside the
+  // executable, or the user's own folder when that one cannot be written).
   void UseSettingsFile(std::string path);
 
   // Handlers, each as its event runs it.
@@ -116,7 +118,7 @@ class TMain : public QWidget {
   void CentreOnScreen();
   void LayOutAtFirstShow();
   void SetEditorLines(const std::vector<std::string>& lines);
-  std::string SettingsPath() const;
+  SettingsLocation SettingsFiles() const;
   void ApplySettings(const SettingsRecord& record,
                      const std::string& current_font_name);
   SettingsRecord SettingsFromControls();

@@ -1,5 +1,8 @@
 #include "app/Mainform.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -21,6 +24,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -793,6 +797,42 @@ class MainformTest : public QObject {
     QCOMPARE(store.ReadText("Table", "1,0", ""), std::string("new"));
   }
 
+  // Paths where no usable file lies: the window still appears at once with
+  // the defaults, and a close shows the message and leaves the thing as it
+  // was. A watchdog ends the test if the load blocks.
+  void OddSettingsPathsNeitherBlockTheWindowNorGetReplaced() {
+    namespace fs = std::filesystem;
+    const std::string fifo = folder_->filePath("fifo.INI").toStdString();
+    const std::string folder = folder_->filePath("folder.INI").toStdString();
+    const std::string sparse = folder_->filePath("sparse.INI").toStdString();
+    QCOMPARE(::mkfifo(fifo.c_str(), 0644), 0);
+    QVERIFY(fs::create_directory(folder));
+    WriteSettingsFile(sparse, "[Setting]\r\nFontSize=14\r\n");
+    fs::resize_file(sparse, std::uintmax_t{100} << 30);  // sparse: no disk
+    for (const std::string& path : {fifo, folder, sparse}) {
+      messages_ = RecordedMessages();
+      main_ = std::make_unique<TMain>(messages_);
+      main_->UseSettingsFile(path);
+      ::alarm(30);
+      ShowWindow();
+      ::alarm(0);
+      QCOMPARE(main_->Editor->font().pointSize(), 10);
+      QCOMPARE(Cell(1, 1), std::string("0"));
+      main_->close();
+      QVERIFY(main_->isVisible());
+      QCOMPARE(messages_.errors, std::vector<std::string>{
+                                     path + Utf8ToCp932(" に書き込めません")});
+    }
+    QVERIFY(fs::is_fifo(fifo));
+    QVERIFY(fs::is_empty(folder));
+    QCOMPARE(fs::file_size(sparse), std::uintmax_t{100} << 30);
+    // Nothing else beside them: no temporary was left.
+    QCOMPARE(
+        std::distance(fs::directory_iterator(folder_->path().toStdString()),
+                      fs::directory_iterator()),
+        3);
+  }
+
   void FontButtonSetsTheWholeFontWithoutRendering() {
     ShowWindow();
     main_->Editor->setPlainText("chart");
@@ -913,6 +953,67 @@ class MainformTest : public QObject {
     QCOMPARE(text, QString("有効な表データをクリップボードにコピーしてから"
                            "貼り付けてください。"));
     QCOMPARE(icon, QMessageBox::NoIcon);
+  }
+
+  // Qt would guess rich text from the tags and show a bold 12.
+  void MessageBoxesShowTagsAsTypedAndShortenHugeMessages() {
+    quillmark::MessageBoxDisplay display;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    auto read_and_close = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      text = box->text();
+      format = box->textFormat();
+      box->accept();
+    };
+    QTimer::singleShot(0, this, read_and_close);
+    display.ShowError(Utf8ToCp932("'<b>12</b>' は浮動小数点数ではありません"));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(text, QString("'<b>12</b>' は浮動小数点数ではありません."));
+
+    QTimer::singleShot(0, this, read_and_close);
+    display.ShowNotice("<i>&amp;</i>");
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(text, QString("<i>&amp;</i>"));
+
+    // A bad cell of a megabyte; the full stop belongs to the whole message.
+    QTimer::singleShot(0, this, read_and_close);
+    display.ShowError("'" + std::string(1 << 20, 'x') + "' y");
+    QCOMPARE(text.size(), qsizetype(2000));
+    QCOMPARE(text, "'" + QString(999, 'x') + "…" + QString(995, 'x') + "' y.");
+  }
+
+  void ShorteningKeepsCharactersAndLineBreaksWhole() {
+    using quillmark::ShortenForDisplay;
+    const std::string kanji = "字";  // three bytes in UTF-8
+    const std::string emoji = "😀";   // a surrogate pair in UTF-16
+    auto repeat = [](const std::string& piece, int count) {
+      std::string text;
+      for (int i = 0; i < count; ++i) text += piece;
+      return text;
+    };
+    const struct {
+      const char* name;
+      std::string text;
+      std::string expected;
+    } cases[] = {
+        {"2000 characters stay whole", repeat(kanji, 2000),
+         repeat(kanji, 2000)},
+        {"2001 characters are cut", repeat(kanji, 2001),
+         repeat(kanji, 1000) + "…" + repeat(kanji, 999)},
+        {"characters beyond the BMP count once", repeat(emoji, 3000),
+         repeat(emoji, 1000) + "…" + repeat(emoji, 999)},
+        {"CR LF across the first cut",
+         repeat("a", 999) + "\r\n" + repeat("b", 2000),
+         repeat("a", 999) + "…" + repeat("b", 999)},
+        {"CR LF across the second cut",
+         repeat("a", 2000) + "\r\n" + repeat("b", 998),
+         repeat("a", 1000) + "…" + repeat("b", 998)},
+    };
+    for (const auto& c : cases) {
+      QVERIFY2(ShortenForDisplay(c.text) == c.expected, c.name);
+    }
   }
 };
 

@@ -1,6 +1,8 @@
 // The settings file's two jobs on a real file in /tmp: the save at every
-// close (110 entries, each put in place by its own rename; target 20 ms) and
-// the load at the first show (target 2 ms), plus a load of a 50 MB file.
+// close (110 entries put in place together, the file and its folder flushed
+// to disk) over a fresh file (target 15 ms) and over an existing 1 MB file
+// (target 30 ms), and the load at the first show (target 2 ms), plus a load
+// of a file of the largest size read, 16 MiB.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -45,17 +47,49 @@ SettingsRecord SomeRecord() {
   return record;
 }
 
-void BM_SaveSettings(benchmark::State& state) {
+// Appends a section of filler entries until the file holds `bytes`.
+void GrowTo(const std::string& path, std::size_t bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  const std::string line = "key-with-some-length=" + std::string(40, 'v');
+  out << "\r\n[Filler]\r\n";
+  for (int i = 0; static_cast<std::size_t>(out.tellp()) < bytes; ++i) {
+    out << line << i << "\r\n";
+  }
+}
+
+void BM_SaveSettingsFresh(benchmark::State& state) {
+  const BenchFolder folder;
+  const std::string path = folder.File("Quillmark.INI");
+  const DataTable table = FullTable();
+  const SettingsRecord record = SomeRecord();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(path);
+    state.ResumeTiming();
+    SaveSettings(path, table, record);
+  }
+}
+BENCHMARK(BM_SaveSettingsFresh)->Unit(benchmark::kMillisecond);
+
+void BM_SaveSettingsOver1MB(benchmark::State& state) {
   const BenchFolder folder;
   const std::string path = folder.File("Quillmark.INI");
   const DataTable table = FullTable();
   const SettingsRecord record = SomeRecord();
   SaveSettings(path, table, record);
+  GrowTo(path, 1 << 20);
+  // Every save changes every row, as a day's work would.
+  DataTable other = table;
+  for (int row = 1; row <= DataTable::kLastRow; ++row) {
+    other.TableCell(1, row, std::to_string(row) + ".25");
+  }
+  bool flip = false;
   for (auto _ : state) {
-    SaveSettings(path, table, record);
+    SaveSettings(path, flip ? table : other, record);
+    flip = !flip;
   }
 }
-BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSettingsOver1MB)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSettings(benchmark::State& state) {
   const BenchFolder folder;
@@ -68,22 +102,17 @@ void BM_LoadSettings(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSettings)->Unit(benchmark::kMillisecond);
 
-void BM_LoadSettings50MB(benchmark::State& state) {
+void BM_LoadSettings16MiB(benchmark::State& state) {
   const BenchFolder folder;
   const std::string path = folder.File("Quillmark.INI");
   SaveSettings(path, FullTable(), SomeRecord());
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    const std::string line = "key-with-some-length=" + std::string(40, 'v');
-    out << "\r\n[Filler]\r\n";
-    for (int i = 0; out.tellp() < (50 << 20); ++i) out << line << i << "\r\n";
-  }
+  GrowTo(path, (16 << 20) - 100);
   DataTable table;
   for (auto _ : state) {
     benchmark::DoNotOptimize(LoadSettings(path, table, "font"));
   }
 }
-BENCHMARK(BM_LoadSettings50MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSettings16MiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillmark

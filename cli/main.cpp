@@ -1,4 +1,5 @@
 // quillmark-chart: draws the chart of a pasted table on standard output.
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -6,13 +7,28 @@
 
 #include "cli/run.h"
 
+namespace {
+
+// What is still buffered reaches standard output, and its close succeeds;
+// only then has the output fully gone out.
+bool StandardOutputClosed() {
+  return std::cout.flush() && std::fclose(stdout) == 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  int status = quillmark::kExitFailure;
   try {
-    return quillmark::RunCli(std::vector<std::string>(argv + 1, argv + argc),
-                             std::cin, std::cout, std::cerr);
+    status = quillmark::RunCli(std::vector<std::string>(argv + 1, argv + argc),
+                               std::cin, std::cout, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "quillmark-chart: " << e.what() << '\n';
-    return quillmark::kExitFailure;
   }
+  if (!StandardOutputClosed() && status == quillmark::kExitSuccess) {
+    std::cerr << "quillmark-chart: cannot write to standard output\n";
+    status = quillmark::kExitFailure;
+  }
+  return status;
 }

@@ -80,6 +80,51 @@ TEST_F(ChartProcess, ExitStatusSaysWhatWentWrong) {
   EXPECT_EQ(Read("out"), "");
 }
 
+// A shell command that bounds the memory of the program it then runs. The
+// address sanitizer reserves terabytes of address space at start, so under
+// it the sanitizer's own limit on the resident memory does the job.
+#ifdef __SANITIZE_ADDRESS__
+constexpr const char* kMemoryLimit =
+    "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+    "hard_rss_limit_mb=600\"; ";
+#else
+constexpr const char* kMemoryLimit = "ulimit -v 500000; ";
+#endif
+
+// Input without end or beyond reason ends the run with a message, in
+// bounded memory: the limit would stop a program that held it all.
+TEST_F(ChartProcess, EndlessInputStopsAt64MiB) {
+  const std::string limited = std::string(kMemoryLimit) + "'" +
+                              std::string(QUILLMARK_CHART_PROGRAM) + "' ";
+  const std::string to_files =
+      " >'" + Path("out") + "' 2>'" + Path("err") + "'";
+  for (const std::string& command :
+       {limited + "/dev/zero" + to_files,
+        "yes A,1 | (" + limited + to_files + ")"}) {
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+    EXPECT_EQ(Read("err"), "quillmark-chart: input is larger than 64 MiB\n")
+        << command;
+    EXPECT_EQ(Read("out"), "");
+  }
+}
+
+TEST_F(ChartProcess, AFullStandardOutputIsAFailure) {
+  std::ofstream(dir_ / "in", std::ios::binary) << "A,1\n";
+  for (const std::string& arguments : {"--help", "--scale 1"}) {
+    const std::string command = std::string("'") + QUILLMARK_CHART_PROGRAM +
+                                "' " + arguments + " <'" + Path("in") +
+                                "' >/dev/full 2>'" + Path("err") + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << arguments;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << arguments;
+    EXPECT_TRUE(Read("err").starts_with(
+        "quillmark-chart: cannot write to standard output"))
+        << arguments << ": " << Read("err");
+  }
+}
+
 TEST_F(ChartProcess, Cp932OutputIsRawBytes) {
   // "表" in code page 932 is 0x95 0x5C: its second byte is a backslash.
   EXPECT_EQ(Run("--encoding cp932 --material '*' --scale 1", "\x95\x5c,1\n"),

@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -20,15 +21,42 @@ namespace {
 
 constexpr const char* kProgram = "quillmark-chart";
 
-// The whole stream, or nothing when reading fails (errno then says why).
+// The stream up to one byte beyond kMaxInputBytes, so that a larger input
+// is recognised without being held; nothing when reading fails (errno then
+// says why).
 std::optional<std::string> ReadAll(std::istream& in) {
   std::string data;
   char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+  while (data.size() <= kMaxInputBytes) {
+    in.read(buffer, static_cast<std::streamsize>(std::min(
+                        sizeof buffer, kMaxInputBytes + 1 - data.size())));
     data.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (!in) break;
   }
   if (in.bad()) return std::nullopt;
   return data;
+}
+
+// The line, counted from 1 as the paste cuts lines (CR LF, a lone CR or a
+// lone LF ends one), that holds the byte at `offset`.
+std::size_t LineAt(std::string_view text, std::size_t offset) {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n')) ++line;
+  }
+  return line;
+}
+
+bool WriteOut(std::ostream& out, std::string_view text, std::ostream& err) {
+  errno = 0;
+  if (out.write(text.data(), static_cast<std::streamsize>(text.size()))
+          .flush()) {
+    return true;
+  }
+  err << kProgram << ": cannot write to standard output";
+  if (errno != 0) err << ": " << std::strerror(errno);
+  err << '\n';
+  return false;
 }
 
 // The input as code page 932, with a UTF-8 byte order mark dropped: editors
@@ -74,11 +102,9 @@ int Draw(std::string_view input, const CliOptions& options, std::ostream& out,
     return fail(WithFullStop(e.what()));
   }
   if (options.html) chart = ReplaceSpacePairs(chart);
-  if (!(out << Cp932ToOutput(chart, options.encoding)).flush()) {
-    err << kProgram << ": cannot write the chart\n";
-    return kExitFailure;
-  }
-  return kExitSuccess;
+  return WriteOut(out, Cp932ToOutput(chart, options.encoding), err)
+             ? kExitSuccess
+             : kExitFailure;
 }
 
 std::optional<std::string> ReadInput(const CliOptions& options,
@@ -89,6 +115,17 @@ std::optional<std::string> ReadInput(const CliOptions& options,
   if (from_file) file.open(*options.file, std::ios::binary);
   std::optional<std::string> input;
   if (!from_file || file.is_open()) input = ReadAll(from_file ? file : in);
+  if (input && input->size() > kMaxInputBytes) {
+    err << kProgram << ": input is larger than 64 MiB\n";
+    return std::nullopt;
+  }
+  // The paste would end the text at a NUL byte and drop the rest unseen.
+  if (const std::size_t nul = input ? input->find('\0') : std::string::npos;
+      nul != std::string::npos) {
+    err << kProgram << ": the input holds a NUL byte on line "
+        << LineAt(*input, nul) << '\n';
+    return std::nullopt;
+  }
   if (!input) {
     const std::string name =
         from_file ? "'" + *options.file + "'" : "standard input";
@@ -111,8 +148,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
     return kExitUsage;
   }
   if (options.help) {
-    out << UsageText();
-    return kExitSuccess;
+    return WriteOut(out, UsageText(), err) ? kExitSuccess : kExitFailure;
   }
   const std::optional<std::string> input = ReadInput(options, in, err);
   if (!input) return kExitFailure;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -181,8 +182,6 @@ std::vector<ChartCase> ChartCases() {
        WithNumbers({"A|* 1"})},
       {"invalid UTF-8 becomes ?", with(star, {"--scale", "1"}), "A\xff\xfe,1\n",
        WithNumbers({"A??|* 1"})},
-      {"text ends at NUL", with(star, {"--scale", "1"}), "A,1\n\0B\n\n"s,
-       WithNumbers({"A|* 1"})},
       {"60 lines, 50 drawn", with(star, {"--scale", "1"}),
        Repeat(50, "A,1\n") + Repeat(10, "B,2\n"),
        WithNumbers(Lines(50, "A|* 1"))},
@@ -252,6 +251,23 @@ TEST(RunCli, ReportsTheTablesAndTheChartsFailures) {
        {"--width", "5"},
        "AB,0\n",
        "不正な浮動小数点数演算命令."},
+      // The paste would drop everything from a NUL byte on.
+      {"NUL byte on line 1",
+       {},
+       "A\0,1\n"s,
+       "quillmark-chart: the input holds a NUL byte on line 1"},
+      {"NUL byte opening line 2",
+       {},
+       "A,1\n\0B,2\n"s,
+       "quillmark-chart: the input holds a NUL byte on line 2"},
+      {"NUL byte after CR LF and a lone CR",
+       {},
+       "A,1\r\nB,2\rC\0,3"s,
+       "quillmark-chart: the input holds a NUL byte on line 3"},
+      {"NUL byte after a lone CR before LF",
+       {},
+       "A,1\r\rB\n\0"s,
+       "quillmark-chart: the input holds a NUL byte on line 4"},
   };
   for (const FailureCase& c : cases) {
     const Outcome outcome = RunWith(c.args, c.input);
@@ -298,11 +314,60 @@ TEST(RunCli, Cp932IsPassedThroughByteForByte) {
 }
 
 TEST(RunCli, AnOutputThatCannotBeWrittenIsAFailure) {
-  std::istringstream in("A,1\n");
-  std::ostringstream out, err;
-  out.setstate(std::ios::badbit);
-  EXPECT_EQ(RunCli({}, in, out, err), kExitFailure);
-  EXPECT_EQ(err.str(), "quillmark-chart: cannot write the chart\n");
+  for (const Args& args : {Args{}, Args{"--help"}}) {
+    std::istringstream in("A,1\n");
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(RunCli(args, in, out, err), kExitFailure);
+    EXPECT_EQ(err.str(), "quillmark-chart: cannot write to standard output\n");
+  }
+}
+
+// Hands out lines "A,1" for ever, or up to `limit` bytes, counting what it
+// gave.
+class GeneratedInput : public std::streambuf {
+ public:
+  explicit GeneratedInput(std::size_t limit) : limit_(limit) {
+    for (std::size_t i = 0; i < sizeof chunk_; ++i) chunk_[i] = "A,1\n"[i % 4];
+  }
+  // What the reader has taken so far.
+  std::size_t Taken() const { return given_ - (egptr() - gptr()); }
+
+ private:
+  int_type underflow() override {
+    const std::size_t size = std::min(sizeof chunk_, limit_ - given_);
+    if (size == 0) return traits_type::eof();
+    given_ += size;
+    setg(chunk_, chunk_, chunk_ + size);
+    return traits_type::to_int_type(chunk_[0]);
+  }
+
+  char chunk_[4096];
+  std::size_t limit_;
+  std::size_t given_ = 0;
+};
+
+TEST(RunCli, ReadsAtMost64MiBAndStopsJustBeyond) {
+  const struct {
+    const char* name;
+    std::size_t available;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"exactly 64 MiB", kMaxInputBytes, kExitSuccess, ""},
+      {"one byte more", kMaxInputBytes + 1, kExitFailure,
+       "quillmark-chart: input is larger than 64 MiB\n"},
+      {"endless", std::size_t(-1), kExitFailure,
+       "quillmark-chart: input is larger than 64 MiB\n"},
+  };
+  for (const auto& c : cases) {
+    GeneratedInput source(c.available);
+    std::istream in(&source);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli({"--scale", "1"}, in, out, err), c.status) << c.name;
+    EXPECT_EQ(err.str(), c.err) << c.name;
+    EXPECT_LE(source.Taken(), kMaxInputBytes + 1) << c.name;
+  }
 }
 
 TEST(RunCli, HelpGoesToStandardOutput) {

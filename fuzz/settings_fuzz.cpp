@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   quillmark::SettingsStore store(path);
   store.WriteText("Setting", "Scale", "2.5");
+  store.Commit();
   if (quillmark::SettingsStore(path).ReadText("Setting", "Scale", "") !=
       "2.5") {
     std::abort();

@@ -1,6 +1,8 @@
 #include "settings/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,15 +10,22 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace quillmark {
 namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::size_t kTemporaryHexDigits = 8;
 
 std::string FolderOf(const std::string& path) {
   const std::string folder = std::filesystem::path(path).parent_path();
   return folder.empty() ? "." : folder;
+}
+
+std::string NameOf(const std::string& path) {
+  return std::filesystem::path(path).filename();
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -39,6 +48,48 @@ class Descriptor {
  private:
   int fd_;
 };
+
+// The file a settings path stands for, after the links that may be followed.
+struct Target {
+  std::string path;
+  bool exists;
+  struct stat info;  // of the file itself, when it exists
+};
+
+std::optional<std::string> LinkText(const std::string& link) {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) {
+    return std::nullopt;
+  }
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+// Follows the links of the running user's own; nothing when the chain holds
+// another user's link, is too long or cannot be read.
+std::optional<Target> ResolveOwnLinks(const std::string& path) {
+  std::string current = path;
+  for (int links = 0;; ++links) {
+    Target target{current, true, {}};
+    if (::lstat(current.c_str(), &target.info) != 0) {
+      if (errno != ENOENT) return std::nullopt;
+      target.exists = false;
+      return target;
+    }
+    if (!S_ISLNK(target.info.st_mode)) return target;
+    if (links == kMaxLinks || target.info.st_uid != ::geteuid()) {
+      return std::nullopt;
+    }
+    const std::optional<std::string> text = LinkText(current);
+    if (!text) return std::nullopt;
+    current = text->front() == '/' ? *text : FolderOf(current) + "/" + *text;
+  }
+}
+
+bool IsSmallRegularFile(const struct stat& info) {
+  return S_ISREG(info.st_mode) && info.st_size >= 0 &&
+         static_cast<std::size_t>(info.st_size) <= kMaxFileBytes;
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -63,11 +114,38 @@ Descriptor CreateTemporary(const std::string& path, mode_t mode,
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unique);
     temp_path = path + suffix;
-    const int fd = ::open(temp_path.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd =
+        ::open(temp_path.c_str(),
+               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return Descriptor(fd);
   }
   return Descriptor(-1);
+}
+
+// Whether `name` is one of the temporaries CreateTemporary makes for the
+// file named `file_name`.
+bool IsTemporaryOf(std::string_view name, std::string_view file_name) {
+  if (name.size() !=
+          file_name.size() + 1 + kTemporaryHexDigits + kTemporaryEnd.size() ||
+      !name.starts_with(file_name) || name[file_name.size()] != '.' ||
+      !name.ends_with(kTemporaryEnd)) {
+    return false;
+  }
+  const std::string_view digits =
+      name.substr(file_name.size() + 1, kTemporaryHexDigits);
+  return digits.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+void RemoveLeftoverTemporaries(const std::string& path) {
+  DIR* folder = ::opendir(FolderOf(path).c_str());
+  if (folder == nullptr) return;
+  const std::string file_name = NameOf(path);
+  while (const dirent* entry = ::readdir(folder)) {
+    if (IsTemporaryOf(entry->d_name, file_name)) {
+      ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+  }
+  ::closedir(folder);
 }
 
 // Gives the new file the owner and permission bits of the one it replaces.
@@ -85,18 +163,36 @@ bool IsReadOnly(const std::string& path, const struct stat& info) {
          ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
+bool FolderTakesNewFiles(const std::string& folder) {
+  struct stat info;
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         (info.st_mode & kWriteBits) != 0;
+}
+
+void SyncFolder(const std::string& folder) {
+  Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() >= 0) ::fsync(fd.get());
+}
+
 }  // namespace
 
 FileContent ReadWholeFile(const std::string& path) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const FileContent kUnreadable{FileContent::State::kUnreadable, {}};
+  const std::optional<Target> target = ResolveOwnLinks(path);
+  if (!target) return kUnreadable;
+  if (!target->exists) return {FileContent::State::kMissing, {}};
+  // The type is known before the open, and the open cannot wait for a FIFO's
+  // writer; fstat then checks the file actually opened.
+  if (!IsSmallRegularFile(target->info)) return kUnreadable;
+  Descriptor file(::open(target->path.c_str(),
+                         O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   if (file.get() < 0) {
-    return {errno == ENOENT ? FileContent::State::kMissing
-                            : FileContent::State::kUnreadable,
-            {}};
+    return errno == ENOENT ? FileContent{FileContent::State::kMissing, {}}
+                           : kUnreadable;
   }
   struct stat info;
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return {FileContent::State::kUnreadable, {}};
+  if (::fstat(file.get(), &info) != 0 || !IsSmallRegularFile(info)) {
+    return kUnreadable;
   }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -104,58 +200,43 @@ FileContent ReadWholeFile(const std::string& path) {
   for (;;) {
     const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {FileContent::State::kUnreadable, {}};
+    if (n < 0) return kUnreadable;
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
+    // A file that grows while it is read is held to the same limit.
+    if (bytes.size() > kMaxFileBytes) return kUnreadable;
   }
   return {FileContent::State::kRead, std::move(bytes)};
 }
 
-namespace {
-
-// Moves the finished temporary over `path` in one atomic step. Over an
-// existing file it swaps the two names and then deletes the old content: a
-// plain rename over a file makes ext4 start writing the new data out at once,
-// which costs milliseconds on each of a save's many writes. The store syncs
-// the file when it is released, so the save as a whole still reaches the disk.
-bool PutInPlace(const std::string& temp_path, const std::string& path,
-                bool exists) {
-  if (exists && ::renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, path.c_str(),
-                            RENAME_EXCHANGE) == 0) {
-    ::unlink(temp_path.c_str());
-    return true;
-  }
-  return ::rename(temp_path.c_str(), path.c_str()) == 0;
-}
-
-}  // namespace
-
 bool ReplaceFileContent(const std::string& path, std::string_view content) {
-  struct stat old;
-  const bool exists = ::stat(path.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return false;
-  if (exists && (!S_ISREG(old.st_mode) || IsReadOnly(path, old))) return false;
-  struct stat folder;
-  if (::stat(FolderOf(path).c_str(), &folder) != 0 ||
-      (folder.st_mode & kWriteBits) == 0) {
+  const std::optional<Target> target = ResolveOwnLinks(path);
+  if (!target) return false;
+  if (target->exists && (!IsSmallRegularFile(target->info) ||
+                         IsReadOnly(target->path, target->info))) {
     return false;
   }
+  const std::string folder = FolderOf(target->path);
+  if (!FolderTakesNewFiles(folder)) return false;
 
   std::string temp_path;
-  Descriptor temp = CreateTemporary(path, exists ? 0600 : 0666, temp_path);
+  Descriptor temp =
+      CreateTemporary(target->path, target->exists ? 0600 : 0666, temp_path);
   if (temp.get() < 0) return false;
-  const bool written = WriteAll(temp.get(), content) &&
-                       (!exists || TakeOverAttributes(temp.get(), old)) &&
-                       temp.Close() && PutInPlace(temp_path, path, exists);
-  if (!written) ::unlink(temp_path.c_str());
-  return written;
-}
-
-void SyncToDisk(const std::string& path) {
-  for (const std::string& name : {path, FolderOf(path)}) {
-    Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() >= 0) ::fsync(fd.get());
+  // The data reaches the disk before the new name does, so a power cut
+  // right after the rename cannot leave an empty or short file.
+  const bool written =
+      WriteAll(temp.get(), content) &&
+      (!target->exists || TakeOverAttributes(temp.get(), target->info)) &&
+      ::fsync(temp.get()) == 0 && temp.Close() &&
+      ::rename(temp_path.c_str(), target->path.c_str()) == 0;
+  if (!written) {
+    ::unlink(temp_path.c_str());
+    return false;
   }
+  SyncFolder(folder);
+  RemoveLeftoverTemporaries(target->path);
+  return true;
 }
 
 }  // namespace quillmark

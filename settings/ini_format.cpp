@@ -110,10 +110,6 @@ std::uint64_t NameHash(std::string_view name) {
   return hash;
 }
 
-std::uint64_t EntryHash(std::string_view key, std::size_t section) {
-  return NameHash(key) ^ (section * 0x9E3779B97F4A7C15ull);
-}
-
 std::string_view KeyOf(std::string_view line) {
   return line.substr(0, EqualsSign(line));
 }
@@ -130,8 +126,7 @@ IniDocument::IniDocument(std::string content) : content_(std::move(content)) {
     } else if (section != kNone) {
       const std::size_t equals = FindChar(line, '=', 0);
       if (equals != kNone) {
-        entries_.push_back(
-            {EntryHash(line.substr(0, equals), section), p, section});
+        entries_.push_back({NameHash(line.substr(0, equals)), p, section});
       }
     }
     p = next;
@@ -171,7 +166,7 @@ std::optional<std::size_t> IniDocument::FindSection(
 
 std::optional<std::size_t> IniDocument::FindEntry(std::size_t section,
                                                   std::string_view key) const {
-  return FirstMatch(entries_, EntryHash(key, section), [&](const Slot& slot) {
+  return FirstMatch(entries_, NameHash(key), [&](const Slot& slot) {
     return slot.section == section &&
            SameName(KeyOf(LineAt(content_, slot.line).text), key);
   });
@@ -198,18 +193,36 @@ std::size_t IniDocument::InsertionPoint(std::size_t section) const {
   return insert_at;
 }
 
-std::string IniDocument::WithEntry(std::string_view section,
-                                   std::string_view key,
-                                   std::string_view value) const {
-  std::string result = content_;
+void IniDocument::ShiftLines(std::size_t from, std::size_t delta) {
+  for (std::vector<Slot>* slots : {&sections_, &entries_}) {
+    for (Slot& slot : *slots) {
+      if (slot.line >= from) slot.line += delta;
+      if (slot.section >= from) slot.section += delta;
+    }
+  }
+}
+
+// Keeps the order of the constructor's stable sort: by hash, then by line.
+void IniDocument::AddSlot(std::vector<Slot>& slots, const Slot& slot) {
+  const auto at = std::upper_bound(
+      slots.begin(), slots.end(), slot, [](const Slot& a, const Slot& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
+      });
+  slots.insert(at, slot);
+}
+
+void IniDocument::SetEntry(std::string_view section, std::string_view key,
+                           std::string_view value) {
   const auto section_line = FindSection(section);
   const auto entry_line =
       section_line ? FindEntry(*section_line, key) : std::nullopt;
   if (entry_line) {
     const std::string_view line = LineAt(content_, *entry_line).text;
     const std::size_t value_at = *entry_line + EqualsSign(line) + 1;
-    result.replace(value_at, line.size() - (value_at - *entry_line), value);
-    return result;
+    const std::size_t old_size = line.size() - (value_at - *entry_line);
+    content_.replace(value_at, old_size, value);
+    ShiftLines(*entry_line + 1, value.size() - old_size);
+    return;
   }
   const std::size_t insert_at =
       section_line ? InsertionPoint(*section_line) : content_.size();
@@ -217,13 +230,20 @@ std::string IniDocument::WithEntry(std::string_view section,
                          content_[insert_at - 1] != '\r';
   std::string added;
   if (line_open) added += kLineEnd;
+  std::size_t section_at = section_line.value_or(kNone);
   if (!section_line) {
     if (!content_.empty()) added += kLineEnd;
+    section_at = insert_at + added.size();
     added.append("[").append(section).append("]").append(kLineEnd);
   }
+  const std::size_t entry_at = insert_at + added.size();
   added.append(key).append("=").append(value).append(kLineEnd);
-  result.insert(insert_at, added);
-  return result;
+  content_.insert(insert_at, added);
+  ShiftLines(insert_at, added.size());
+  if (!section_line) {
+    AddSlot(sections_, {NameHash(section), section_at, section_at});
+  }
+  AddSlot(entries_, {NameHash(key), entry_at, section_at});
 }
 
 std::optional<std::int32_t> ParseInteger(std::string_view value) {

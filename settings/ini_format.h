@@ -44,14 +44,17 @@ class IniDocument {
   std::optional<std::string_view> Find(std::string_view section,
                                        std::string_view key) const;
 
-  // The content with the entry set to `value`; this document is unchanged.
-  // `value` must hold no CR or LF; a `section` must hold no "]" and a `key`
-  // no "=", neither a line break, and a key must not begin with "[".
-  std::string WithEntry(std::string_view section, std::string_view key,
-                        std::string_view value) const;
+  // Sets the entry to `value` in place, leaving the document as parsing its
+  // new content would. `value` must hold no CR or LF; a `section` must hold
+  // no "]" and a `key` no "=", neither a line break, and a key must not begin
+  // with "[". Costs a move of the text after the entry and an update of the
+  // lines found after it, never a new parse.
+  void SetEntry(std::string_view section, std::string_view key,
+                std::string_view value);
 
  private:
-  // One section line or entry line, found by the hash of its folded name.
+  // One section line or entry line, found by the hash of its folded name
+  // (an entry's by its key alone, so that moving a section keeps it).
   struct Slot {
     std::uint64_t hash;
     std::size_t line;     // offset of the line's first byte
@@ -62,6 +65,9 @@ class IniDocument {
   std::optional<std::size_t> FindEntry(std::size_t section,
                                        std::string_view key) const;
   std::size_t InsertionPoint(std::size_t section) const;
+  // Moves the lines at or after `from` by `delta` bytes (modulo 2^64).
+  void ShiftLines(std::size_t from, std::size_t delta);
+  static void AddSlot(std::vector<Slot>& slots, const Slot& slot);
 
   std::string content_;
   std::vector<Slot> sections_;  // sorted by hash, then by line

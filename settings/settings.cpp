@@ -83,6 +83,7 @@ void SaveSettings(const std::string& path, const DataTable& table,
   store.WriteInteger(s, k::FontSize(), record.FontSize);
   store.WriteText(s, k::Scale(), record.Scale);
   store.WriteText(s, k::FontName(), record.FontName);
+  store.Commit();
 }
 
 }  // namespace quillmark

@@ -1,5 +1,6 @@
 // The settings file: the data table and the chart options carried from one
-// run to the next in an INI file in code page 932 beside the executable.
+// run to the next in an INI file in code page 932, beside the executable or
+// in the user's own folder (settings/settings_location.h).
 //
 // No user interface: the window applies a loaded record to its controls and
 // fills a record from them for the save. Write failures are thrown as
@@ -43,20 +44,20 @@ const std::string& FontName();  // "FontName"
 
 // The settings file, read and written one entry at a time; one store object
 // serves one load or one save. The format rules are those of
-// settings/ini_format.h; values are read and written verbatim.
+// settings/ini_format.h; values are read and written verbatim. Which files
+// the path may name, and how links are followed, is settings/file_replace.h.
 //
 // Reading: the file is read and parsed at the first read or write, and the
 // store keeps what it parsed. A missing or unreadable file reads as empty.
 // A value is read up to its first 2047 bytes.
 //
-// Writing: each write puts the complete new file in place (written beside
-// it, then renamed over it) before it returns, so no moment leaves a torn
-// file; the file keeps its permission bits. A text is stored up to its first
-// CR or LF, since a line break would split its entry line; so a multi-line
-// text reads back as its first line. Releasing a store that wrote asks the
-// system to put the file on disk. A process killed in the middle of a write
-// may leave its new file behind as "<path>.<8 hex digits>.tmp"; the settings
-// file itself is always whole.
+// Writing: the writes change the store's copy of the content, in their
+// order, and take effect together at Commit: the file then goes in one step
+// from its old content to the new one (see ReplaceFileContent), so a failed
+// or killed save never leaves a mix of the two. Writes not committed when
+// the store is released are dropped. A text is stored up to its first CR or
+// LF, since a line break would split its entry line; so a multi-line text
+// reads back as its first line.
 class SettingsStore {
  public:
   static constexpr std::size_t kMaxValueBytes = 2047;
@@ -78,17 +79,23 @@ class SettingsStore {
   bool ReadBool(std::string_view section, std::string_view key,
                 bool fallback) const;
 
-  // Sets the entry, creating it, its section or the file as needed. Throws
-  // UserError "%s に書き込めません" (%s: the full path) when the file is
-  // read-only or unreadable, or its folder cannot be written; the file is
-  // then unchanged. Keys and section names must be fit for an entry line
-  // (see ini::IniDocument::WithEntry); all of this program's are.
+  // Sets the entry in the store's copy, creating it, its section or the file
+  // as needed; nothing reaches the file before Commit. Keys and section names
+  // must be fit for an entry line (see ini::IniDocument::SetEntry); all of
+  // this program's are.
   void WriteText(std::string_view section, std::string_view key,
                  std::string_view text);
   // Decimal, with "-" before a negative number.
   void WriteInteger(std::string_view section, std::string_view key, int value);
   // "1" or "0".
   void WriteBool(std::string_view section, std::string_view key, bool value);
+
+  // Puts the content with every write so far in place of the file; does
+  // nothing when there was no write since the last commit. Throws UserError
+  // "%s に書き込めません" (%s: the path as given, in code page 932) when the
+  // file is unreadable (see ReadWholeFile), read-only, or cannot be replaced;
+  // the file is then exactly as it was and the writes stay uncommitted.
+  void Commit();
 
   const std::string& Path() const { return path_; }
 
@@ -98,7 +105,7 @@ class SettingsStore {
   std::string path_;
   mutable std::unique_ptr<ini::IniDocument> document_;
   mutable bool file_unreadable_ = false;
-  bool written_ = false;
+  bool uncommitted_ = false;
 };
 
 // The option entries the window stores, as plain values.
@@ -127,10 +134,10 @@ SettingsRecord LoadSettings(const std::string& path, DataTable& table,
 
 // Writes all 110 entries in the save's order: section "Table" with the label
 // and value of rows 1 to 50, then section "Setting" with material, the three
-// check boxes, unit, scale mode, width, font size, scale and font name. Stops
-// at the first failing write (UserError); entries written before it stay in
-// the file. Texts are stored up to their first line break, so a multi-line
-// scale comes back as its first line.
+// check boxes, unit, scale mode, width, font size, scale and font name, and
+// commits them together. On failure (UserError, see SettingsStore::Commit)
+// the file is exactly as it was. Texts are stored up to their first line
+// break, so a multi-line scale comes back as its first line.
 void SaveSettings(const std::string& path, const DataTable& table,
                   const SettingsRecord& record);
 

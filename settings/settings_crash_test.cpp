@@ -1,5 +1,6 @@
-// A process killed at any moment of a save leaves a settings file that loads
-// and holds, in every entry, either the value before or the value after.
+// A process killed at any moment of a save leaves a settings file that holds
+// the table and options before the save entirely or those after it entirely,
+// and the next successful save removes what the killed ones left behind.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -96,7 +98,7 @@ std::vector<std::string> ValuesOf(const Saved& saved, const std::string& path) {
   }
 }
 
-TEST(SettingsCrash, AKilledSaveLeavesEveryEntryOldOrNew) {
+TEST(SettingsCrash, AKilledSaveLeavesTheOldOrTheNewSaveWhole) {
   TempFolder folder;
   const std::string path = folder.File("Quillmark.INI");
   const auto [a, b] = TwoSaves();
@@ -114,7 +116,7 @@ TEST(SettingsCrash, AKilledSaveLeavesEveryEntryOldOrNew) {
       0, std::min(3 * std::chrono::duration_cast<microseconds>(one_save),
                   microseconds(50000))
              .count());
-  int mixed = 0, left_behind = 0;
+  int whole_a = 0, whole_b = 0, kills_leaving_a_temporary = 0;
   for (int kill = 0; kill < 300; ++kill) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -126,25 +128,23 @@ TEST(SettingsCrash, AKilledSaveLeavesEveryEntryOldOrNew) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
 
     const SettingsStore store(path);
-    int from_a = 0, from_b = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const std::string value =
-          store.ReadText(entries[i].first, entries[i].second, "(missing)");
-      from_a += value == a_values[i];
-      from_b += value == b_values[i];
-      ASSERT_TRUE(value == a_values[i] || value == b_values[i])
-          << "kill " << kill << ", key " << entries[i].second << ": " << value;
+    std::vector<std::string> values;
+    for (const auto& [section, key] : entries) {
+      values.push_back(store.ReadText(section, key, "(missing)"));
     }
-    mixed += from_a > 0 && from_b > 0;
-    for (const auto& name : folder.Names()) {
-      if (name == "Quillmark.INI") continue;
-      ++left_behind;
-      std::filesystem::remove(folder.File(name));
-    }
+    ASSERT_TRUE(values == a_values || values == b_values)
+        << "kill " << kill << " left a file that is neither save";
+    whole_a += values == a_values;
+    whole_b += values == b_values;
+    kills_leaving_a_temporary += folder.Names().size() > 1;
   }
-  EXPECT_GT(mixed, 0) << "no kill landed inside a save";
-  RecordProperty("kills_inside_a_save", mixed);
-  RecordProperty("temporaries_left_by_kills", left_behind);
+  EXPECT_GT(whole_a, 0);
+  EXPECT_GT(whole_b, 0);
+  RecordProperty("kills_leaving_a_temporary", kills_leaving_a_temporary);
+
+  // The temporaries of every kill so far go with the next save.
+  SaveSettings(path, a.table, a.record);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"Quillmark.INI"});
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <random>
 #include <string>
 
+#include "settings/ini_format.h"
 #include "settings/settings.h"
 #include "settings/settings_test_support.h"
 #include "text/cp932.h"
+#include "text/user_error.h"
 
 namespace quillmark {
 namespace {
@@ -28,6 +30,7 @@ class SettingsFormat : public ::testing::Test {
                          std::string_view key, std::string_view text) {
     SettingsStore store = StoreWith(content);
     store.WriteText(section, key, text);
+    store.Commit();
     return ReadFile(path_);
   }
 
@@ -171,6 +174,7 @@ TEST_F(SettingsFormat, TheFirstOfDuplicateSectionsAndKeysCounts) {
   SettingsStore store = StoreWith(file);
   store.WriteInteger("Setting", "FontSize", 14);
   store.WriteText("Setting", "Scale", "7");
+  store.Commit();
   EXPECT_EQ(ReadFile(path_),
             "[Setting]\r\nFontSize=14\r\nFontSize=12\r\nScale=7\r\n"
             "[setting]\r\nFontSize=13\r\nScale=5\r\n");
@@ -227,6 +231,7 @@ TEST_F(SettingsFormat, WritesIntegersInDecimalAndBooleansAsOneOrZero) {
   store.WriteInteger("S", "c", 0);
   store.WriteBool("S", "d", true);
   store.WriteBool("S", "e", false);
+  store.Commit();
   EXPECT_EQ(ReadFile(path_),
             "[S]\r\na=-5\r\nb=-2147483648\r\nc=0\r\nd=1\r\ne=0\r\n");
 }
@@ -255,6 +260,7 @@ TEST_F(SettingsFormat, EveryTextWithoutLineBreakReadsBackByteForByte) {
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     writer.WriteText("Setting", "k" + std::to_string(i), texts[i]);
   }
+  writer.Commit();
   const SettingsStore reader(path_);
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     EXPECT_EQ(reader.ReadText("Setting", "k" + std::to_string(i), "?"),
@@ -269,17 +275,27 @@ TEST_F(SettingsFormat, ATextWithALineBreakIsStoredUpToIt) {
   store.WriteText("S", "lf", "2\nsecond");
   store.WriteText("S", "cr", "3\rsecond");
   store.WriteText("S", "first", "\r\nsecond");
+  store.Commit();
   EXPECT_EQ(ReadFile(path_), "[S]\r\ncrlf=1.5\r\nlf=2\r\ncr=3\r\nfirst=\r\n");
   EXPECT_EQ(store.ReadText("S", "crlf", ""), "1.5");
 }
 
-TEST_F(SettingsFormat, EachWriteIsInTheFileWhenItReturns) {
-  SettingsStore store(path_);
+TEST_F(SettingsFormat, WritesReachTheFileTogetherAtCommit) {
+  SettingsStore store = StoreWith("[S]\r\na=0\r\n");
   store.WriteText("S", "a", "1");
-  EXPECT_EQ(SettingsStore(path_).ReadText("S", "a", ""), "1");
+  store.WriteText("S", "b", "1");
+  EXPECT_EQ(ReadFile(path_), "[S]\r\na=0\r\n");
+  EXPECT_EQ(store.ReadText("S", "a", ""), "1");
+  store.Commit();
+  EXPECT_EQ(ReadFile(path_), "[S]\r\na=1\r\nb=1\r\n");
   store.WriteText("S", "a", "2");
+  store.Commit();
   EXPECT_EQ(SettingsStore(path_).ReadText("S", "a", ""), "2");
-  EXPECT_EQ(store.ReadText("S", "a", ""), "2");
+  {
+    SettingsStore dropped(path_);
+    dropped.WriteText("S", "a", "3");
+  }
+  EXPECT_EQ(SettingsStore(path_).ReadText("S", "a", ""), "2");
 }
 
 TEST_F(SettingsFormat, OddFilesReadAsDefaultsWhereUnusable) {
@@ -323,6 +339,7 @@ TEST_F(SettingsFormat, WritingIntoGarbageKeepsItAndReadsBack) {
   SettingsStore store = StoreWith(garbage);
   store.WriteText("Setting", "Scale", "2.5");
   store.WriteInteger("Table", "1,1", 42);
+  store.Commit();
   const std::string after = ReadFile(path_);
   EXPECT_EQ(after.substr(0, garbage.size()), garbage);
   const SettingsStore reader(path_);
@@ -330,22 +347,32 @@ TEST_F(SettingsFormat, WritingIntoGarbageKeepsItAndReadsBack) {
   EXPECT_EQ(reader.ReadInteger("Table", "1,1", 0), 42);
 }
 
-TEST_F(SettingsFormat, A50MegabyteFileReadsAndTakesAWrite) {
+// Real files are a few KB; the limit keeps an absurd one from taking memory.
+TEST_F(SettingsFormat, AFileUpTo16MiBReadsAndTakesAWriteALargerOneNeither) {
   std::string content = "[Table]\r\n1,0=first\r\n[Filler]\r\n";
   const std::string line = "key-with-some-length=" + std::string(40, 'v');
-  for (int i = 0; content.size() < (50u << 20); ++i) {
+  for (int i = 0; content.size() < (15u << 20); ++i) {
     content += line + std::to_string(i) + "\r\n";
   }
-  content += "[Setting]\r\nFontSize=12\r\n";
+  content += "[Setting]\r\nFontSize=12\r\n;";
+  content.resize(16u << 20, 'x');  // a last line that is no entry
   SettingsStore store = StoreWith(content);
   EXPECT_EQ(store.ReadText("Table", "1,0", ""), "first");
   EXPECT_EQ(store.ReadInteger("Setting", "FontSize", 10), 12);
   EXPECT_EQ(store.ReadText("Filler", "key-with-some-length", ""),
             std::string(40, 'v') + "0");
   store.WriteText("Table", "1,0", "1st");
+  store.Commit();
   const std::string after = ReadFile(path_);
   EXPECT_EQ(after.size(), content.size() - 2);
   EXPECT_EQ(SettingsStore(path_).ReadText("Table", "1,0", ""), "1st");
+
+  content += 'x';
+  SettingsStore larger = StoreWith(content);
+  EXPECT_EQ(larger.ReadText("Table", "1,0", "none"), "none");
+  larger.WriteText("Table", "1,0", "1st");
+  EXPECT_THROW(larger.Commit(), UserError);
+  EXPECT_EQ(ReadFile(path_), content);
 }
 
 TEST(SettingsPath, ReplacesTheExtensionOfTheExecutableWithIni) {
@@ -364,6 +391,52 @@ TEST(SettingsPath, ReplacesTheExtensionOfTheExecutableWithIni) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SettingsPathFor(c.executable), c.expected) << c.executable;
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
+
+namespace quillmark {
+namespace {
+
+// A document edited in place behaves as one parsed afresh from its text:
+// random texts of the awkward kinds of line, then random edits, each made on
+// both and compared.
+TEST(IniDocumentEdit, AnEditedDocumentMatchesAFreshParseOfItsText) {
+  const std::string lines[] = {
+      "[A]",   " [a] ", "[B",      "[C]",    "k=1",
+      " K =2", "k2=",   "x",       "",       "  ",
+      "\x81[", "=v",    "k2=\x82", "[\x81]", "\x81\x5B=long",
+      "; note"};
+  const std::string ends[] = {"\r\n", "\n", "\r", ""};
+  const std::string sections[] = {"A", "b", "C", "new", "\x81"};
+  const std::string keys[] = {"k", "K2", "\x81\x5B", "fresh", "k3"};
+  std::mt19937 random(2047);
+  auto pick = [&](const auto& items) {
+    return items[random() % std::size(items)];
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (int i = random() % 12; i > 0; --i) text += pick(lines) + pick(ends);
+    ini::IniDocument edited(text);
+    for (int edit = 0; edit < 12; ++edit) {
+      const std::string section = pick(sections), key = pick(keys);
+      const std::string value(random() % 4, 'v');
+      ini::IniDocument fresh(edited.Content());
+      fresh.SetEntry(section, key, value);
+      edited.SetEntry(section, key, value);
+      ASSERT_EQ(edited.Content(), fresh.Content())
+          << "round " << round << ", edit " << edit;
+      for (const std::string& s : sections) {
+        for (const std::string& k : keys) {
+          ASSERT_EQ(edited.Find(s, k),
+                    ini::IniDocument(fresh.Content()).Find(s, k))
+              << "round " << round << ", edit " << edit << ": " << s << "/"
+              << k;
+        }
+      }
+    }
   }
 }
 

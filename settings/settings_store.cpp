@@ -10,9 +10,7 @@ namespace quillmark {
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {}
 
-SettingsStore::~SettingsStore() {
-  if (written_) SyncToDisk(path_);
-}
+SettingsStore::~SettingsStore() = default;
 
 const ini::IniDocument& SettingsStore::Document() const {
   if (!document_) {
@@ -44,15 +42,19 @@ bool SettingsStore::ReadBool(std::string_view section, std::string_view key,
 
 void SettingsStore::WriteText(std::string_view section, std::string_view key,
                               std::string_view text) {
+  const std::string_view line = text.substr(0, text.find_first_of("\r\n"));
+  Document();  // read and parsed at the first use
+  document_->SetEntry(section, key, line);
+  uncommitted_ = true;
+}
+
+void SettingsStore::Commit() {
   static const std::string kCannotWrite = Utf8ToCp932(" に書き込めません");
-  const ini::IniDocument& document = Document();
-  std::string content = document.WithEntry(
-      section, key, text.substr(0, text.find_first_of("\r\n")));
-  if (file_unreadable_ || !ReplaceFileContent(path_, content)) {
+  if (!uncommitted_) return;
+  if (file_unreadable_ || !ReplaceFileContent(path_, Document().Content())) {
     throw UserError(Utf8ToCp932(path_) + kCannotWrite);
   }
-  written_ = true;
-  document_ = std::make_unique<ini::IniDocument>(std::move(content));
+  uncommitted_ = false;
 }
 
 void SettingsStore::WriteInteger(std::string_view section, std::string_view key,

@@ -1,6 +1,7 @@
 // How the settings store's writes succeed and fail on real files: read-only
 // files and folders (for root, by the mode bits, and for an ordinary user),
-// kept permissions and owner, and no file left behind.
+// kept permissions and owner, a full disk, odd files and symbolic links,
+// and no file left behind.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -11,10 +12,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "settings/file_replace.h"
 #include "settings/settings.h"
 #include "settings/settings_test_support.h"
 #include "text/cp932.h"
@@ -50,6 +54,7 @@ Outcome TryWrite(const std::string& path) {
   try {
     SettingsStore store(path);
     store.WriteInteger("Setting", "FontSize", 14);
+    store.Commit();
     return Outcome::kWritten;
   } catch (const UserError& error) {
     return error.what() == WriteError(path) ? Outcome::kWriteError
@@ -219,46 +224,278 @@ TEST_F(SettingsWrite, AnOrdinaryUserWritesOnlyWhatTheSystemLetsItWrite) {
   }
 }
 
-TEST_F(SettingsWrite, ASaveThatFailsHalfwayKeepsTheEntriesWrittenBeforeIt) {
-  DataTable old_table, new_table;
-  for (int row = 1; row <= DataTable::kLastRow; ++row) {
-    old_table.TableCell(0, row, "old");
-    new_table.TableCell(0, row, "new label " + std::string(20, 'n'));
-  }
-  SaveSettings(path_, old_table, SettingsRecord{});
-  const auto old_size = static_cast<rlim_t>(ReadFile(path_).size());
-
-  // A file size limit makes one write fail once the file has grown enough.
+// Runs `body` in a child process and gives its exit status; a child that
+// blocks is stopped by a watchdog and counts as failed.
+int InChild(const std::function<int()>& body) {
   const pid_t child = ::fork();
   if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{old_size + 600, old_size + 600};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    try {
-      SaveSettings(path_, new_table, SettingsRecord{});
-    } catch (const UserError& error) {
-      ::_exit(error.what() == WriteError(path_) ? 0 : 2);
-    }
-    ::_exit(1);
+    ::alarm(20);
+    ::_exit(body());
   }
   int status = 0;
   ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "1: the save did not fail";
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
-  DataTable loaded;
-  LoadSettings(path_, loaded, "");
-  int new_rows = 0;
-  while (new_rows < DataTable::kLastRow &&
-         loaded.TableCell(0, new_rows + 1) == new_table.TableCell(0, 1)) {
-    ++new_rows;
+// What a save reports: 0 on success, 1 for the write error, 2 otherwise.
+int SaveOutcome(const std::string& path, const DataTable& table) {
+  try {
+    SaveSettings(path, table, SettingsRecord{});
+    return 0;
+  } catch (const UserError& error) {
+    return error.what() == WriteError(path) ? 1 : 2;
+  } catch (...) {
+    return 2;
   }
-  EXPECT_GT(new_rows, 0);
-  EXPECT_LT(new_rows, DataTable::kLastRow);
-  for (int row = new_rows + 1; row <= DataTable::kLastRow; ++row) {
-    EXPECT_EQ(loaded.TableCell(0, row), "old") << row;
+}
+
+DataTable TableOf(const std::string& label) {
+  DataTable table;
+  for (int row = 1; row <= DataTable::kLastRow; ++row) {
+    table.TableCell(0, row, label + std::to_string(row));
   }
+  return table;
+}
+
+TEST_F(SettingsWrite, AFullDiskLeavesTheFileAsItWasAndNoTemporary) {
+  SaveSettings(path_, TableOf("old"), SettingsRecord{});
+  const std::string before = ReadFile(path_);
+  const auto limit_at = static_cast<rlim_t>(before.size() + 600);
+  const int outcome = InChild([&] {
+    // A file size limit makes a write fail as a full disk does.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{limit_at, limit_at};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    return SaveOutcome(path_, TableOf("new label " + std::string(20, 'n')));
+  });
+  EXPECT_EQ(outcome, 1) << "0: the save did not fail";
+  EXPECT_EQ(ReadFile(path_), before);
   ExpectOnlyTheSettingsFile();
+}
+
+TEST_F(SettingsWrite, ASuccessfulSaveRemovesTheTemporariesOfKilledOnesOnly) {
+  const std::set<std::string> kept = {
+      "Quillmark.INI",
+      "Quillmark.INI.1234567.tmp",    // seven digits
+      "Quillmark.INI.0123456G.tmp",   // not hexadecimal
+      "Quillmark.INI.ABCDEF01.tmp",   // not the case the save writes
+      "Quillmark.INI.01234567.tmpx",  // another ending
+      "Other.INI.01234567.tmp",       // another file's
+      "xQuillmark.INI.01234567.tmp",
+  };
+  for (const std::string& name : kept) WriteFile(folder_path_ + "/" + name, "");
+  for (const char* name :
+       {"Quillmark.INI.01234567.tmp", "Quillmark.INI.deadbeef.tmp"}) {
+    WriteFile(folder_path_ + "/" + name, "left by a killed save");
+  }
+  SaveSettings(path_, DataTable{}, SettingsRecord{});
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_path_)) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, kept);
+}
+
+// Paths that name no usable settings file, whatever lies there.
+class SettingsOddFile : public ::testing::Test {
+ protected:
+  void ExpectDefaultsAndRefusedSave(const std::string& path, const char* name) {
+    // In a child, so that a load that blocks is caught by the watchdog and
+    // the memory high-water mark shows only the load's own growth.
+    const int loaded = InChild([&] {
+      rusage before, after;
+      ::getrusage(RUSAGE_SELF, &before);
+      DataTable table = TableOf("filled");
+      const SettingsRecord record = LoadSettings(path, table, "font");
+      ::getrusage(RUSAGE_SELF, &after);
+      if (after.ru_maxrss - before.ru_maxrss > 4096) return 3;  // KiB
+      return record.FontSize == 10 && table.TableCell(0, 1).empty() &&
+                     table.TableCell(1, 50) == "0"
+                 ? 0
+                 : 1;
+    });
+    EXPECT_EQ(loaded, 0) << name << " (1: not the defaults, 3: memory, "
+                         << 128 + SIGALRM << ": blocked)";
+    EXPECT_EQ(InChild([&] { return SaveOutcome(path, TableOf("x")); }), 1)
+        << name;
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(SettingsOddFile, LoadsTheDefaultsPromptlyAndRefusesTheSave) {
+  // A FIFO with no writer would block a plain open for ever.
+  const std::string fifo = folder_.File("fifo.INI");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ExpectDefaultsAndRefusedSave(fifo, "FIFO");
+  struct stat info;
+  ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+  const std::string folder = folder_.File("folder.INI");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  WriteFile(folder + "/inside", "kept");
+  ExpectDefaultsAndRefusedSave(folder, "folder");
+  EXPECT_EQ(ReadFile(folder + "/inside"), "kept");
+
+  ExpectDefaultsAndRefusedSave("/dev/zero", "character device");
+
+  // Sparse files: their size costs no disk, but a reader that trusts it
+  // allocates it.
+  const struct {
+    const char* name;
+    off_t size;
+  } sparse[] = {
+      {"100 GB", off_t{100} << 30},
+      {"one byte over 16 MiB", (off_t{16} << 20) + 1},
+  };
+  for (const auto& c : sparse) {
+    const std::string path = folder_.File("sparse.INI");
+    WriteFile(path, "[Setting]\r\nFontSize=14\r\n");
+    ASSERT_EQ(::truncate(path.c_str(), c.size), 0);
+    ExpectDefaultsAndRefusedSave(path, c.name);
+    struct stat after;
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, c.size) << c.name;
+    std::ifstream file(path, std::ios::binary);
+    std::string start(11, '\0');
+    file.read(start.data(), 11);
+    EXPECT_EQ(start, "[Setting]\r\n") << c.name;
+    std::filesystem::remove(path);
+  }
+  EXPECT_EQ(folder_.Names(), (std::set<std::string>{"fifo.INI", "folder.INI"}));
+}
+
+// Symbolic links as the settings file: followed when every link of the chain
+// belongs to the user who runs the program, refused otherwise.
+class SettingsLink : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::chmod(folder_.Path().c_str(), 0755);
+    ASSERT_TRUE(std::filesystem::create_directory(elsewhere_));
+    WriteFile(target_, kOriginal);
+  }
+
+  // A link at `link` to `to`, owned by `owner`.
+  void Link(const std::string& to, const std::string& link, Ids owner) {
+    ASSERT_EQ(::symlink(to.c_str(), link.c_str()), 0) << link;
+    ASSERT_EQ(::lchown(link.c_str(), owner.uid, owner.gid), 0) << link;
+  }
+
+  // Loads and saves through `path` as `runner`; 0 when the load gave the
+  // target's FontSize and the save replaced the target, 1 when the load gave
+  // the defaults and the save failed with the write error.
+  int LoadAndSaveAs(Ids runner, const std::string& path) {
+    return InChild([&] {
+      if (::setgroups(0, nullptr) != 0 ||
+          ::setresgid(runner.gid, runner.gid, runner.gid) != 0 ||
+          ::setresuid(runner.uid, runner.uid, runner.uid) != 0) {
+        return 9;
+      }
+      DataTable table;
+      const int font_size = LoadSettings(path, table, "font").FontSize;
+      const int saved = SaveOutcome(path, TableOf("new"));
+      if (font_size == 12 && saved == 0) return 0;
+      if (font_size == 10 && saved == 1) return 1;
+      return 2;
+    });
+  }
+
+  // The target holds the save and nothing else lies beside it.
+  void ExpectFollowed(const std::string& link, const std::string& name) {
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << name;
+    DataTable table;
+    LoadSettings(target_, table, "");
+    EXPECT_EQ(table.TableCell(0, 1), "new1") << name;
+    EXPECT_EQ(std::filesystem::directory_iterator(elsewhere_)->path(), target_)
+        << name;
+  }
+  void ExpectRefused(const std::string& name) {
+    EXPECT_EQ(ReadFile(target_), kOriginal) << name;
+  }
+
+  TempFolder folder_;
+  std::string elsewhere_ = folder_.File("elsewhere");
+  std::string target_ = elsewhere_ + "/target.INI";
+  std::string link_ = folder_.File("Quillmark.INI");
+};
+
+TEST_F(SettingsLink, TheUsersOwnLinksAreFollowedAndSurviveTheSave) {
+  const Ids self{::geteuid(), ::getegid()};
+  const struct {
+    const char* name;
+    std::string to;
+  } cases[] = {
+      {"absolute", target_},
+      {"relative", "elsewhere/target.INI"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(target_, kOriginal);
+    Link(c.to, link_, self);
+    EXPECT_EQ(LoadAndSaveAs(self, link_), 0) << c.name;
+    ExpectFollowed(link_, c.name);
+    EXPECT_EQ(std::filesystem::read_symlink(link_), c.to) << c.name;
+    std::filesystem::remove(link_);
+  }
+
+  // A chain of the user's own links, and one too long to follow.
+  WriteFile(target_, kOriginal);
+  std::string previous = target_;
+  for (int i = 0; i < kMaxLinks; ++i) {
+    const std::string link = folder_.File("link" + std::to_string(i));
+    Link(previous, link, self);
+    previous = link;
+  }
+  EXPECT_EQ(LoadAndSaveAs(self, previous), 0) << "eight links";
+  WriteFile(target_, kOriginal);
+  Link(previous, link_, self);
+  EXPECT_EQ(LoadAndSaveAs(self, link_), 1) << "nine links";
+  ExpectRefused("nine links");
+}
+
+TEST_F(SettingsLink, ALinkOfAnotherUserAnywhereInTheChainIsRefused) {
+  const auto nobody = NobodyWhenRoot();
+  if (!nobody) GTEST_SKIP() << "needs root and the user nobody";
+  const Ids root{0, 0};
+  // The target lies where either user may replace it, so that only the
+  // links decide.
+  ChangeOwner(elsewhere_, *nobody);
+  ChangeOwner(target_, *nobody);
+  ::chmod(folder_.Path().c_str(), 0777);
+  const std::string middle = folder_.File("middle");
+  const struct {
+    const char* name;
+    Ids runner;
+    std::optional<Ids> middle_owner;  // a second link between them
+    Ids link_owner;
+    int expected;
+  } cases[] = {
+      {"root through root's link", root, std::nullopt, root, 0},
+      {"root through nobody's link", root, std::nullopt, *nobody, 1},
+      {"nobody through nobody's link", *nobody, std::nullopt, *nobody, 0},
+      {"nobody through root's link", *nobody, std::nullopt, root, 1},
+      {"root's link to nobody's link", root, *nobody, root, 1},
+      {"root's link to root's link", root, root, root, 0},
+  };
+  for (const auto& c : cases) {
+    WriteFile(target_, kOriginal);
+    ChangeOwner(target_, *nobody);
+    if (c.middle_owner) {
+      Link(target_, middle, *c.middle_owner);
+      Link(middle, link_, c.link_owner);
+    } else {
+      Link(target_, link_, c.link_owner);
+    }
+    EXPECT_EQ(LoadAndSaveAs(c.runner, link_), c.expected) << c.name;
+    if (c.expected == 0) {
+      ExpectFollowed(link_, c.name);
+    } else {
+      ExpectRefused(c.name);
+      EXPECT_TRUE(std::filesystem::is_symlink(link_)) << c.name;
+    }
+    std::filesystem::remove(link_);
+    std::filesystem::remove(middle);
+  }
 }
 
 }  // namespace

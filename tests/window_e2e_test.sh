@@ -19,6 +19,8 @@ trap cleanup EXIT
 start_x_session "$work"
 
 settings=$work/quillmark.INI
+# A settings file in the user's own folder would take the place of this one.
+export XDG_CONFIG_HOME=$work/config
 # The options the settings file restores: width 40, the unit written.
 options=(--width 40 --with-unit)
 
