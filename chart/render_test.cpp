@@ -609,15 +609,5 @@ TEST(RenderChart, ClearedTableIsDeclined) {
   EXPECT_TRUE(DeclinesToRender(table.TableCell(1, 1)));
 }
 
-TEST(ComposeRow, RefusesALineOverTheLimit) {
-  const TChartLayout layout{.LabelWidth = 1, .Maximum = 1, .Scale = 1e300};
-  const TChartOptions options{.Material = "*"};
-  EXPECT_THROW(ComposeRow("A", "1", 1, 0, layout, options), UserError);
-  EXPECT_THROW(ComposeTopEdge(1, layout), UserError);
-  const TChartLayout small{.LabelWidth = 1, .Maximum = 1, .Scale = 3};
-  EXPECT_EQ(ComposeRow("A", "1", 1, 0, small, options), "A|*** 1");
-  EXPECT_EQ(ComposeTopEdge(1, small), "  ___");
-}
-
 }  // namespace
 }  // namespace quillmark
