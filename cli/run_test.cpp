@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "table/clipboard_import.h"
+#include "table/paste_text.h"
 #include "text/cp932.h"
 
 namespace quillmark {

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "table/clipboard_import.h"
+#include "table/paste_text.h"
+#include "table/paste_text_internal.h"
 #include "text/user_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -15,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     quillmark::FillTableFromText(table, text);
   } catch (const quillmark::UserError&) {
   }
-  for (std::string_view line : quillmark::SplitLines(text)) {
-    quillmark::SplitFields(line);
+  for (std::string_view line : quillmark::paste_internal::SplitLines(text)) {
+    quillmark::paste_internal::SplitFields(line);
   }
   return 0;
 }
