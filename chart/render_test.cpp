@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,21 @@ const std::vector<ChartCase> kFilledCases = {
      Rest::kEmpty,
      {.Material = "*", .Width = 5},
      {"A| 10", "B| 20", "", kFixedLegend}},
+    {"FullWidthMaterialRepeatsWhole",
+     {{"A", "2"}},
+     Rest::kEmpty,
+     {.Material = "■", .AutoScale = false},
+     {"A|■■ 2", "", kFixedLegend}},
+    {"TinyManualScaleDrawsNoBar",
+     {{"A", "1"}},
+     Rest::kEmpty,
+     {.Material = "*", .AutoScale = false, .ScaleText = "1e300"},
+     {"A| 1", "", kFixedLegend}},
+    {"SmallestWidthDrawsOnlyTheAxis",
+     {{"A", "10"}},
+     Rest::kEmpty,
+     {.Material = "*", .Width = std::numeric_limits<int>::min()},
+     {"A| 10", "", kFixedLegend}},
     {"ManualScaleUnderflowsToZero",
      {{"A", "10"}},
      Rest::kEmpty,
