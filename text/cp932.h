@@ -4,9 +4,10 @@
 // measures such texts, steps through them by characters and converts them to
 // and from UTF-8 at the edges of the program (widgets, clipboard, terminal).
 // Malformed input never makes it fail: it is replaced, never dropped or
-// trusted. The two conversions throw std::runtime_error only when the
-// system's iconv has no CP932 converter (a broken installation, not a user's
-// mistake), and std::bad_alloc when memory runs out; the rest never throws.
+// trusted. The two conversions throw std::runtime_error when the system's
+// iconv has no CP932 converter (a broken installation, not a user's mistake);
+// like every call here that returns a string, they throw std::bad_alloc when
+// memory runs out. The constexpr helpers never throw.
 #pragma once
 
 #include <cstddef>
