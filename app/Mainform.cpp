@@ -20,8 +20,8 @@
 #include "app/font_dialog.h"
 #include "app/message_display.h"
 #include "export/export.h"
-#include "table/clipboard_import.h"
 #include "table/grid_headers.h"
+#include "table/paste_text.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
 

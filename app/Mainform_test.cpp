@@ -39,8 +39,8 @@
 #include "app/font_dialog.h"
 #include "app/message_display.h"
 #include "settings/settings.h"
-#include "table/clipboard_import.h"
 #include "table/grid_headers.h"
+#include "table/paste_text.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "table/clipboard_import.h"
 #include "table/data_table.h"
+#include "table/paste_text.h"
 
 namespace {
 

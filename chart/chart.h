@@ -102,18 +102,4 @@ std::string NumberToText(double value);
 // to a double before it is rounded down. 0 and non-finite x come back as is.
 double TruncateDigits(double x, int d);
 
-// One row's line (filled bars, or outline boxes for the material "_").
-// `value` and `next_value` are entries r and r + 1 of LastValues. No side
-// effects; RenderChart only asks for lines it has measured, and a line over
-// kMaxLineBytes is refused with UserError
-// "グラフの行が長すぎます（1 行は 10000 バイトまで）" instead of being built.
-std::string ComposeRow(std::string_view label, std::string_view value_text,
-                       double value, double next_value,
-                       const TChartLayout& layout,
-                       const TChartOptions& options);
-
-// The extra line above row 1 in outline mode; `row1_value` is entry 1.
-// Refuses a line over kMaxLineBytes as ComposeRow does.
-std::string ComposeTopEdge(double row1_value, const TChartLayout& layout);
-
 }  // namespace quillmark

@@ -132,10 +132,13 @@ void NegativeBar(Sink& out, double v, double n, const TChartLayout& layout,
   if (outline && n > 0) out.Repeat("_", CountUpTo(Product(s, n)));
 }
 
+// One data row's line: the label field, the room left of the zero axis, the
+// axis, the bar (filled, or an outline box for the material "_") and the
+// number with its unit. v and n are entries r and r + 1 of LastValues.
 template <class Sink>
-void RowLine(Sink& out, std::string_view label, std::string_view value_text,
-             double v, double n, const TChartLayout& layout,
-             const TChartOptions& options) {
+void ComposeRow(Sink& out, std::string_view label, std::string_view value_text,
+                double v, double n, const TChartLayout& layout,
+                const TChartOptions& options) {
   LabelField(out, label, layout);
   if (v < 0) {
     NegativeBar(out, v, n, layout, options);
@@ -148,9 +151,10 @@ void RowLine(Sink& out, std::string_view label, std::string_view value_text,
   if (options.WriteUnit) out.Text(options.UnitText);
 }
 
-// The line above row 1 in outline mode; u is row 1's value.
+// The line above row 1 in outline mode; u is row 1's value (entry 1 of
+// LastValues).
 template <class Sink>
-void TopEdgeLine(Sink& out, double u, const TChartLayout& layout) {
+void ComposeTopEdge(Sink& out, double u, const TChartLayout& layout) {
   const double s = layout.Scale;
   const long long label_field = layout.LabelWidth + 1;
   out.Blanks(label_field > 0 ? static_cast<Count>(label_field) : 0);

@@ -51,10 +51,4 @@ const std::string& LegendTooLongMessage() {
   return message;
 }
 
-const std::string& LineTooLongMessage() {
-  static const std::string message =
-      Utf8ToCp932("グラフの行が長すぎます") + LimitNote();
-  return message;
-}
-
 }  // namespace quillmark::chart_internal

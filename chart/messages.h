@@ -13,10 +13,9 @@ const std::string& OverflowMessage();  // 浮動小数点数のオーバーフ�
 const std::string& ZeroDivideMessage();  // 0 による浮動小数点数除算
 const std::string& InvalidOperationMessage();  // 不正な浮動小数点数演算命令
 
-// A chart line over kMaxLineBytes: the line of data row `row`, that of the
-// legend, or one composed outside a render (no row known).
+// A chart line over kMaxLineBytes: the line of data row `row` (or its top
+// edge), or that of the legend.
 std::string RowTooLongMessage(int row);
 const std::string& LegendTooLongMessage();
-const std::string& LineTooLongMessage();
 
 }  // namespace quillmark::chart_internal

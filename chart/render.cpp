@@ -126,8 +126,8 @@ template <class Sink>
 void DrawnRow(Sink& out, const DataTable& table, int row,
               const LastValues& last_values, const TChartLayout& layout,
               const TChartOptions& options) {
-  RowLine(out, table.TableCell(kLabel, row), table.TableCell(kValue, row),
-          last_values[row], last_values[row + 1], layout, options);
+  ComposeRow(out, table.TableCell(kLabel, row), table.TableCell(kValue, row),
+             last_values[row], last_values[row + 1], layout, options);
 }
 
 bool HasTopEdge(int row, const TChartOptions& options) {
@@ -141,7 +141,7 @@ void CheckRowLengths(const DataTable& table, const LastValues& last_values,
     if (!IsDrawn(table, row)) continue;
     LineLength top_edge;
     if (HasTopEdge(row, options)) {
-      TopEdgeLine(top_edge, last_values[row], layout);
+      ComposeTopEdge(top_edge, last_values[row], layout);
     }
     LineLength line;
     DrawnRow(line, table, row, last_values, layout, options);
@@ -162,7 +162,7 @@ std::vector<std::string> ComposeLines(const DataTable& table,
     if (!IsDrawn(table, row)) continue;
     if (HasTopEdge(row, options)) {
       LineText top_edge;
-      TopEdgeLine(top_edge, last_values[row], layout);
+      ComposeTopEdge(top_edge, last_values[row], layout);
       lines.push_back(top_edge.Take());
     }
     LineText line;

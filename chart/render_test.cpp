@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,21 @@ const std::vector<ChartCase> kFilledCases = {
      Rest::kEmpty,
      {.Material = "*", .Width = 5},
      {"A| 10", "B| 20", "", kFixedLegend}},
+    {"FullWidthMaterialRepeatsWhole",
+     {{"A", "2"}},
+     Rest::kEmpty,
+     {.Material = "■", .AutoScale = false},
+     {"A|■■ 2", "", kFixedLegend}},
+    {"TinyManualScaleDrawsNoBar",
+     {{"A", "1"}},
+     Rest::kEmpty,
+     {.Material = "*", .AutoScale = false, .ScaleText = "1e300"},
+     {"A| 1", "", kFixedLegend}},
+    {"SmallestWidthDrawsOnlyTheAxis",
+     {{"A", "10"}},
+     Rest::kEmpty,
+     {.Material = "*", .Width = std::numeric_limits<int>::min()},
+     {"A| 10", "", kFixedLegend}},
     {"ManualScaleUnderflowsToZero",
      {{"A", "10"}},
      Rest::kEmpty,
@@ -607,16 +623,6 @@ TEST(RenderChart, ClearedTableIsDeclined) {
   DataTable table = MakeTable({{"A", "10"}}, Rest::kEmpty);
   table.ClearDataRows();
   EXPECT_TRUE(DeclinesToRender(table.TableCell(1, 1)));
-}
-
-TEST(ComposeRow, RefusesALineOverTheLimit) {
-  const TChartLayout layout{.LabelWidth = 1, .Maximum = 1, .Scale = 1e300};
-  const TChartOptions options{.Material = "*"};
-  EXPECT_THROW(ComposeRow("A", "1", 1, 0, layout, options), UserError);
-  EXPECT_THROW(ComposeTopEdge(1, layout), UserError);
-  const TChartLayout small{.LabelWidth = 1, .Maximum = 1, .Scale = 3};
-  EXPECT_EQ(ComposeRow("A", "1", 1, 0, small, options), "A|*** 1");
-  EXPECT_EQ(ComposeTopEdge(1, small), "  ___");
 }
 
 }  // namespace

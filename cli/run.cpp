@@ -11,8 +11,8 @@
 #include "chart/chart.h"
 #include "cli/options.h"
 #include "export/export.h"
-#include "table/clipboard_import.h"
 #include "table/data_table.h"
+#include "table/paste_text.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "table/clipboard_import.h"
+#include "table/paste_text.h"
 #include "text/cp932.h"
 
 namespace quillmark {
@@ -40,8 +40,6 @@ std::string Repeat(int count, const std::string& piece) {
   return text;
 }
 std::string Stars(int n) { return std::string(n, '*'); }
-std::string Bars(int n) { return std::string(n, '_'); }
-std::string Blanks(int n) { return std::string(n, ' '); }
 
 std::string Joined(const Lines& lines) {
   std::string text;
@@ -66,106 +64,25 @@ struct ChartCase {
   std::string out;
 };
 
+// The renderer's own tests hold the charts; these show that the options reach
+// it and what the command line adds around it: reading, encodings, HTML.
 std::vector<ChartCase> ChartCases() {
   const Args star = {"--material", "*"};
   auto with = [](Args args, const Args& more) {
     args.insert(args.end(), more.begin(), more.end());
     return args;
   };
-  const std::string four_rows = "A,4\nB,-3\nC,-5\nD,2\n";
   return {
-      // Filled bars and the scale.
       {"automatic scale with numbers", star, "A,10\nB,20\n",
        WithNumbers({"A|" + Stars(32) + " 10", "B|" + Stars(65) + " 20"})},
-      {"automatic scale without numbers", with(star, {"--no-number"}),
-       "A,10\nB,20\n",
-       Joined({"A|" + Stars(33), "B|" + Stars(67), "",
-               "（ * １個は約0.29。等幅フォントでご覧ください）"})},
-      {"extended products fall short",
-       with(star, {"--with-unit", "--width", "30"}), "A,10\nB,20\n",
-       WithNumbers({"A|" + Stars(11) + " 10%", "B|" + Stars(23) + " 20%"})},
-      {"manual scale", with(star, {"--scale", "2", "--no-number"}),
-       "A,7\nB,3\n",
+      {"manual scale without numbers",
+       with(star, {"--scale", "2", "--no-number"}), "A,7\nB,3\n",
        Joined({"A|***", "B|*", "",
                "（ * １個は約2。等幅フォントでご覧ください）"})},
-      {"full-width labels are two columns", with(star, {"--scale", "1"}),
-       "東京,3\nNY,2\n", WithNumbers({"東京|*** 3", "NY  |** 2"})},
-      {"row 50 is drawn and sees 0 next",
-       {"--scale", "1"},
-       Repeat(49, ",0\n") + "Z,5\n",
-       WithNumbers({"Z|_____| 5"})},
-      {"value written as typed", with(star, {"--scale", "1"}), "A, +2\nB,2.0\n",
-       WithNumbers({"A|** +2", "B|** 2.0"})},
-      // Negative values.
-      {"negative values, manual", with(star, {"--scale", "1"}), four_rows,
-       WithNumbers(
-           {"A|     |**** 4", "B|  ***| -3", "C|*****| -5", "D|     |** 2"})},
-      {"negative values, automatic", with(star, {"--width", "40"}), four_rows,
-       WithNumbers({"A|" + Blanks(19) + "|" + Stars(15) + " 4",
-                    "B|" + Blanks(8) + Stars(11) + "| -3",
-                    "C|" + Stars(19) + "| -5",
-                    "D|" + Blanks(19) + "|" + Stars(7) + " 2"})},
-      {"zero and small values draw no bar", with(star, {"--scale", "1"}),
-       "A,4\nB,0\nC,0.1\nD,-2\n",
-       WithNumbers({"A|  |**** 4", "B|  | 0", "C|  | 0.1", "D|**| -2"})},
-      {"material of two characters",
-       {"--material", "ab", "--scale", "1"},
-       "A,4\nB,2\n",
-       WithNumbers({"A|abababab 4", "B|abab 2"})},
-      {"empty material",
-       {"--material", "", "--no-number"},
-       "A,10\nB,20\n",
-       Joined(
-           {"A|", "B|", "", "（  １個は約0.29。等幅フォントでご覧ください）"})},
-      {"negative budget", with(star, {"--width", "10"}), "LongLabel,4\nB,-2\n",
-       WithNumbers({"LongLabel|| 4", "B        || -2"})},
-      {"negative manual scale", with(star, {"--scale", "-1"}), "A,5\nB,-5\n",
-       WithNumbers({"A|| 5", "B|| -5"})},
-      {"a value off the minimum gets one more blank",
-       with(star, {"--scale", "1"}), "A,-2.3\nB,-2.7\nC,1\n",
-       WithNumbers({"A| **| -2.3", "B|**| -2.7", "C|  |* 1"})},
-      {"full-width material",
-       {"--material", "■", "--scale", "1"},
-       "A,2\n",
-       WithNumbers({"A|■■ 2"})},
-      // Outline bars.
-      {"outline, rising",
-       {"--width", "30"},
-       "A,10\nB,20\nC,15\n",
-       WithNumbers({"  " + Bars(12), "A|" + Bars(12) + "|" + Bars(12) + " 10",
-                    "B|" + Bars(25) + "| 20", "C|" + Bars(18) + "| 15"})},
-      {"outline, falling",
-       {"--width", "30"},
-       "A,20\nB,10\nC,15\n",
-       WithNumbers({"  " + Bars(25), "A|" + Bars(25) + "| 20",
-                    "B|" + Bars(12) + "|" + Bars(5) + " 10",
-                    "C|" + Bars(18) + "| 15"})},
-      {"outline, negative, manual",
-       {"--scale", "1"},
-       four_rows,
-       WithNumbers({"        ____", "A|  ___|____| 4", "B|_|___| -3",
-                    "C|_____|__ -5", "D|     |__| 2"})},
-      {"outline, negative, automatic",
-       {"--width", "40"},
-       four_rows,
-       WithNumbers({Blanks(22) + Bars(15),
-                    "A|" + Blanks(8) + Bars(11) + "|" + Bars(15) + "| 4",
-                    "B|" + Bars(7) + "|" + Bars(11) + "| -3",
-                    "C|" + Bars(19) + "|" + Bars(7) + " -5",
-                    "D|" + Blanks(19) + "|" + Bars(7) + "| 2"})},
-      {"outline, negative first",
-       {"--scale", "1"},
-       "A,-3\nB,4\nC,-5\nD,2\n",
-       WithNumbers({"    ___", "A| |___|____ -3", "B|_____|____| 4",
-                    "C|_____|__ -5", "D|     |__| 2"})},
-      {"outline, zero ends in an underscore",
-       {"--scale", "1"},
-       "A,3\nB,0\nC,2\n",
-       WithNumbers({"  ___", "A|___| 3", "B|__ 0", "C|__| 2"})},
-      {"outline, no top edge without row 1",
-       {"--scale", "1"},
-       ",5\nB,3\nC,4\n",
-       WithNumbers({"B|___| 3", "C|____| 4"})},
+      {"outline by default, with a unit",
+       {"--scale", "1", "--with-unit", "--unit", "円"},
+       "A,2\nB,4\n",
+       WithNumbers({"  __", "A|__|_ 2円", "B|____| 4円"})},
       // What the window never shows: the command line always renders.
       {"row 1 value 0 still renders", with(star, {"--scale", "1"}),
        "A,0\nB,2\n", WithNumbers({"A| 0", "B|** 2"})},
@@ -189,10 +106,6 @@ std::vector<ChartCase> ChartCases() {
        with(star, {"--scale", "1"}),
        Repeat(50, "A,1\n") + std::string(1 << 20, 'x') + ",1\n",
        WithNumbers(Lines(50, "A|* 1"))},
-      {"width of the smallest int", with(star, {"--width", "-2147483648"}),
-       "A,10\n", WithNumbers({"A| 10"})},
-      {"tiny bars vanish", with(star, {"--scale", "1e300"}), "A,1\n",
-       WithNumbers({"A| 1"})},
   };
 }
 

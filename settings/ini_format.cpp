@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "text/cp932.h"
+#include "text/lines.h"
 
 namespace quillmark::ini {
 namespace {
@@ -12,24 +13,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kNone = std::string_view::npos;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-struct Line {
-  std::string_view text;  // without its line end
-  std::size_t next;       // the offset after its line end
-};
-
-// The line starting at `begin`. CR and LF never occur as the second byte of
-// a double-byte character, so bytes are enough here.
-Line LineAt(std::string_view content, std::size_t begin) {
-  std::size_t end = begin;
-  while (end < content.size() && content[end] != '\r' && content[end] != '\n') {
-    ++end;
-  }
-  std::size_t next = end;
-  if (next < content.size() && content[next] == '\r') ++next;
-  if (next < content.size() && content[next] == '\n') ++next;
-  return {content.substr(begin, end - begin), next};
-}
 
 // The offset of the first character `wanted` at or after `from`, stepping
 // by whole characters, or kNone.

@@ -59,14 +59,33 @@ std::size_t SkipInvalidCp932(std::string_view rest) {
   return 1;
 }
 
+// An open iconv conversion, closed however the conversion ends.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error("iconv cannot convert between UTF-8 and CP932");
+    }
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  std::size_t Step(char** in, std::size_t* in_left, char** out,
+                   std::size_t* out_left) {
+    return iconv(cd_, in, in_left, out, out_left);
+  }
+  void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
+ private:
+  iconv_t cd_;
+};
+
 // Converts with glibc iconv, writing "?" for each piece of input it refuses
 // and carrying on after it.
 std::string Convert(const char* to, const char* from, std::string_view input,
                     SkipRule skip) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    throw std::runtime_error("iconv cannot convert between UTF-8 and CP932");
-  }
+  Converter converter(to, from);
   std::string out(input.size() + input.size() / 2 + 16, '\0');
   char* in_ptr = const_cast<char*>(input.data());
   std::size_t in_left = input.size();
@@ -74,7 +93,8 @@ std::string Convert(const char* to, const char* from, std::string_view input,
   while (in_left > 0) {
     char* out_ptr = out.data() + written;
     std::size_t out_left = out.size() - written;
-    const std::size_t rc = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    const std::size_t rc =
+        converter.Step(&in_ptr, &in_left, &out_ptr, &out_left);
     written = out.size() - out_left;
     if (rc != static_cast<std::size_t>(-1)) break;
     if (errno == E2BIG) {
@@ -87,9 +107,8 @@ std::string Convert(const char* to, const char* from, std::string_view input,
     in_left -= n;
     if (written == out.size()) out.resize(out.size() * 2);
     out[written++] = '?';
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    converter.Reset();
   }
-  iconv_close(cd);
   out.resize(written);
   return out;
 }

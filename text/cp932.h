@@ -3,7 +3,11 @@
 // Inside the core every text is a byte string in code page 932; this module
 // measures such texts, steps through them by characters and converts them to
 // and from UTF-8 at the edges of the program (widgets, clipboard, terminal).
-// It never fails: malformed input is replaced, never dropped or trusted.
+// Malformed input never makes it fail: it is replaced, never dropped or
+// trusted. The two conversions throw std::runtime_error when the system's
+// iconv has no CP932 converter (a broken installation, not a user's mistake);
+// like every call here that returns a string, they throw std::bad_alloc when
+// memory runs out. The constexpr helpers never throw.
 #pragma once
 
 #include <cstddef>

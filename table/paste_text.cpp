@@ -1,9 +1,11 @@
-#include "table/clipboard_import.h"
+#include "table/paste_text.h"
 
 #include <cstddef>
 #include <optional>
 
+#include "table/paste_text_internal.h"
 #include "text/cp932.h"
+#include "text/lines.h"
 #include "text/user_error.h"
 
 namespace quillmark {
@@ -16,14 +18,9 @@ class LineReader {
 
   std::optional<std::string_view> Next() {
     if (pos_ >= text_.size()) return std::nullopt;
-    const std::size_t start = pos_;
-    while (pos_ < text_.size() && text_[pos_] != '\r' && text_[pos_] != '\n') {
-      ++pos_;
-    }
-    const std::string_view line = text_.substr(start, pos_ - start);
-    if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-    return line;
+    const Line line = LineAt(text_, pos_);
+    pos_ = line.next;
+    return line.text;
   }
 
  private:
@@ -129,6 +126,8 @@ const std::string& PasteFailureMessage() {
   return message;
 }
 
+namespace paste_internal {
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   LineReader reader(text);
@@ -142,6 +141,8 @@ std::vector<std::string> SplitFields(std::string_view line) {
   while (const auto field = reader.Next()) fields.push_back(Decode(*field));
   return fields;
 }
+
+}  // namespace paste_internal
 
 void FillTableFromText(DataTable& table, std::string_view pasted) {
   table.ClearDataRows();

@@ -1,4 +1,4 @@
-#include "table/clipboard_import.h"
+#include "table/paste_text.h"
 
 #include <gtest/gtest.h>
 
@@ -124,90 +124,76 @@ void ExpectRows(const DataTable& table, const Rows& rows, const char* name) {
   }
 }
 
-TEST(Paste, FillsRowsAndFailsOnLinesWithFewerThanTwoFields) {
-  for (const PasteCase& c : PasteCases()) {
-    DataTable table = FilledTable();
-    bool failed = false;
-    try {
-      FillTableFromText(table, c.pasted);
-    } catch (const UserError& e) {
-      failed = true;
-      EXPECT_EQ(e.what(), PasteFailureMessage()) << c.name;
-    }
-    EXPECT_EQ(failed, c.fails) << c.name;
-    ExpectRows(table, c.rows, c.name);
+void ExpectPaste(const PasteCase& c) {
+  DataTable table = FilledTable();
+  bool failed = false;
+  try {
+    FillTableFromText(table, c.pasted);
+  } catch (const UserError& e) {
+    failed = true;
+    EXPECT_EQ(e.what(), PasteFailureMessage()) << c.name;
   }
+  EXPECT_EQ(failed, c.fails) << c.name;
+  ExpectRows(table, c.rows, c.name);
+}
+
+TEST(Paste, FillsRowsAndFailsOnLinesWithFewerThanTwoFields) {
+  for (const PasteCase& c : PasteCases()) ExpectPaste(c);
+}
+
+// How one line is cut into fields, seen through the row it fills: a line
+// that gives a single field writes its label and fails.
+TEST(Paste, CutsFieldsAtCommasAndBlanksHonouringQuotes) {
+  const std::string long_bar = Utf8ToCp932("ー");  // 0x81 0x5B: "[" second
+  const std::string hyou = Utf8ToCp932("表");      // 0x95 0x5C: "\" second
+  const std::string so = Utf8ToCp932("ソ");        // 0x83 0x5C
+  const PasteCase cases[] = {
+      {"control bytes are blanks", " \t\x01\x1f ", {}, true},
+      {"blanks and tabs", "a b\tc", {{"a", "b"}}, false},
+      {"blanks around a comma", "a , b", {{"a", "b"}}, false},
+      {"two commas", "a,,b", {{"a", ""}}, false},
+      {"commas alone", ",,", {{"", ""}}, false},
+      {"DEL is no blank",
+       "a\x7f"
+       "b",
+       {{"a\x7f"
+         "b",
+         "0"}},
+       true},
+      {"quoted comma and blank", "\"a, b\" c", {{"a, b", "c"}}, false},
+      {"pair before closing quote", "\"a\"\"\"", {{"a\"", "0"}}, true},
+      {"only a pair", "\"\"\"\"", {{"\"", "0"}}, true},
+      {"unclosed after a pair", "\"a\"\"", {{"a\"", "0"}}, true},
+      {"empty quotes alone", "\"\"", {{"", "0"}}, true},
+      {"comma after closing quote", "\"a\",", {{"a", ""}}, false},
+      {"unclosed with a pair inside", "\"a\"\"b", {{"a\"b", "0"}}, true},
+      {"second bytes that look like ASCII",
+       long_bar + "," + hyou,
+       {{long_bar, hyou}},
+       false},
+      {"second byte 0x5C inside quotes",
+       "\"" + so + hyou + "\",1",
+       {{so + hyou, "1"}},
+       false},
+      {"quote between double-byte characters",
+       hyou + "\"" + so,
+       {{hyou + "\"" + so, "0"}},
+       true},
+      // A stray lead byte takes the next byte along, whatever it is.
+      {"stray lead byte hides a comma", "\x81,1", {{"\x81,1", "0"}}, true},
+      {"stray lead byte hides a quote",
+       "\"a\x81\",1",
+       {{"a\x81\",1", "0"}},
+       true},
+      {"stray lead byte at the end", "a,1\x81", {{"a", "1\x81"}}, false},
+  };
+  for (const PasteCase& c : cases) ExpectPaste(c);
 }
 
 TEST(PasteFailureMessage, IsTheJapaneseTextInCodePage932) {
   EXPECT_EQ(PasteFailureMessage(),
             Utf8ToCp932("有効な表データをクリップボードにコピーしてから"
                         "貼り付けてください。"));
-}
-
-TEST(SplitLines, CutsAtCrLfLoneCrAndLoneLf) {
-  using Views = std::vector<std::string_view>;
-  const struct {
-    std::string text;
-    Views lines;
-  } cases[] = {
-      {"", {}},
-      {"A", {"A"}},
-      {"A\r\nB\rC\nD", {"A", "B", "C", "D"}},
-      {"A\r\n", {"A"}},
-      {"\n", {""}},
-      {"\r\n\r\n", {"", ""}},
-      {"A\n\nB", {"A", "", "B"}},
-      {"A\r\rB", {"A", "", "B"}},
-      {"A\n\rB", {"A", "", "B"}},
-      {"A\r\r\nB", {"A", "", "B"}},
-      {"\"a\nb\"", {"\"a", "b\""}},
-      {"A\x81\nB", {"A\x81", "B"}},  // a line break is never a second byte
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
-  }
-}
-
-TEST(SplitFields, CutsAtCommasAndBlanksHonouringQuotes) {
-  using Fields = std::vector<std::string>;
-  const std::string long_bar = Utf8ToCp932("ー");  // 0x81 0x5B: "[" second
-  const std::string hyou = Utf8ToCp932("表");      // 0x95 0x5C: "\" second
-  const std::string so = Utf8ToCp932("ソ");        // 0x83 0x5C
-  const struct {
-    std::string line;
-    Fields fields;
-  } cases[] = {
-      {"", {}},
-      {" \t\x01\x1f ", {}},
-      {"a b\tc", {"a", "b", "c"}},
-      {"a , b", {"a", "b"}},
-      {"a,,b", {"a", "", "b"}},
-      {",,", {"", "", ""}},
-      {"a,", {"a", ""}},
-      {"a, ", {"a"}},
-      {"a\x7f"
-       "b",
-       {"a\x7f"
-        "b"}},  // DEL is above the blanks
-      {"\"a, b\" c", {"a, b", "c"}},
-      {"\"a\"\"\"", {"a\""}},
-      {"\"\"\"\"", {"\""}},
-      {"\"a\"\"", {"a\""}},  // unclosed after a pair
-      {"\"\"", {""}},
-      {"\"a\",", {"a", ""}},
-      {"\"a\"\"b", {"a\"b"}},
-      {long_bar + "," + hyou, {long_bar, hyou}},
-      {"\"" + so + hyou + "\",1", {so + hyou, "1"}},
-      {hyou + "\"" + so, {hyou + "\"" + so}},
-      // A stray lead byte takes the next byte along, whatever it is.
-      {"\x81,1", {"\x81,1"}},
-      {"\"a\x81\",1", {"a\x81\",1"}},
-      {"a,1\x81", {"a", "1\x81"}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(SplitFields(c.line), c.fields) << testing::PrintToString(c.line);
-  }
 }
 
 TEST(Paste, DoubleByteCharactersSurviveWhole) {

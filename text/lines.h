@@ -1,0 +1,22 @@
+// Stepping through a text line by line. A line ends at CR LF, a lone CR or a
+// lone LF, whichever comes first; LF CR is two line ends. CR and LF are never
+// the second byte of a code page 932 character, so bytes are enough here.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quillmark {
+
+struct Line {
+  std::string_view text;  // the line without its line end; points into the text
+  std::size_t next;       // the offset just after its line end
+};
+
+// The line that starts at offset `begin` (at most text.size()). At the end of
+// the text it gives an empty line whose `next` is text.size(); a line end at
+// the very end of the text is followed by no line of its own, so a caller
+// stepping while `next` < text.size() sees none.
+Line LineAt(std::string_view text, std::size_t begin);
+
+}  // namespace quillmark

@@ -1,0 +1,68 @@
+#include "text/lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmark {
+namespace {
+
+using Views = std::vector<std::string_view>;
+
+// Every line of a text, stepping as the callers do.
+Views AllLines(std::string_view text) {
+  Views lines;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Line line = LineAt(text, pos);
+    EXPECT_GT(line.next, pos) << "no progress at " << pos;
+    lines.push_back(line.text);
+    pos = line.next;
+  }
+  return lines;
+}
+
+TEST(LineAt, CutsAtCrLfLoneCrAndLoneLf) {
+  const struct {
+    std::string text;
+    Views lines;
+  } cases[] = {
+      {"", {}},
+      {"A", {"A"}},
+      {"A\r\nB\rC\nD", {"A", "B", "C", "D"}},
+      {"A\r\n", {"A"}},
+      {"\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"A\n\nB", {"A", "", "B"}},
+      {"A\r\rB", {"A", "", "B"}},
+      {"A\n\rB", {"A", "", "B"}},
+      {"A\r\r\nB", {"A", "", "B"}},
+      {"\"a\nb\"", {"\"a", "b\""}},
+      {"A\x81\nB", {"A\x81", "B"}},  // a line break is never a second byte
+      {std::string("A\0B\nC", 5), {std::string_view("A\0B", 3), "C"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AllLines(c.text), c.lines) << ::testing::PrintToString(c.text);
+  }
+}
+
+TEST(LineAt, GivesTheOffsetAfterTheLineEnd) {
+  const std::string_view text = "ab\r\ncd\re\n\nf";
+  const struct {
+    std::size_t begin;
+    std::string_view line;
+    std::size_t next;
+  } cases[] = {
+      {0, "ab", 4}, {1, "b", 4}, {2, "", 4},    {3, "", 4},   {4, "cd", 7},
+      {7, "e", 9},  {9, "", 10}, {10, "f", 11}, {11, "", 11},
+  };
+  for (const auto& c : cases) {
+    const Line line = LineAt(text, c.begin);
+    EXPECT_EQ(line.text, c.line) << "from " << c.begin;
+    EXPECT_EQ(line.next, c.next) << "from " << c.begin;
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
