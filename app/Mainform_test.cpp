@@ -122,7 +122,7 @@ int LeastLeftOfACountBegunAfter(qint64 clock_ms) {
 
 // A window of its own for each test, reading and writing a settings file in
 // an empty folder of its own, its messages recorded instead of shown.
-class MainformTest : public testing::Test {
+class TMainTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     static const bool installed = [] {
@@ -166,7 +166,7 @@ class MainformTest : public testing::Test {
   std::unique_ptr<TMain> main_;
 };
 
-TEST_F(MainformTest, WindowIsFixedAndTitled) {
+TEST_F(TMainTest, WindowIsFixedAndTitled) {
   ASSERT_TRUE(ShowWindow());
   EXPECT_EQ(main_->windowTitle(), QString("Quillmark ver. 1.2"));
   EXPECT_EQ(main_->size(), QSize(789, 452));
@@ -182,7 +182,7 @@ TEST_F(MainformTest, WindowIsFixedAndTitled) {
   EXPECT_TRUE(main_->Timer1.IsActive());
 }
 
-TEST_F(MainformTest, TabOrderFollowsTheDesign) {
+TEST_F(TMainTest, TabOrderFollowsTheDesign) {
   const QList<QWidget*> expected = {
       main_->Table,        main_->BitBtn1,    main_->edMaterial,
       main_->Memo1,        main_->BitBtn2,    main_->chkWriteNum,
@@ -222,7 +222,7 @@ TEST(RerenderTimerTest, OnWhileOnKeepsItsCountOffThenOnStartsAfresh) {
   EXPECT_GE(left, LeastLeftOfACountBegunAfter(since_on_again.elapsed()));
 }
 
-TEST_F(MainformTest, EveryTriggerSwitchesTheTimerOnAndNothingElseDoes) {
+TEST_F(TMainTest, EveryTriggerSwitchesTheTimerOnAndNothingElseDoes) {
   struct Case {
     const char* name;
     std::function<void(TMain&)> act;
@@ -278,7 +278,7 @@ TEST_F(MainformTest, EveryTriggerSwitchesTheTimerOnAndNothingElseDoes) {
   }
 }
 
-TEST_F(MainformTest, OtherTriggersDoNotRestartARunningCountButTheGridDoes) {
+TEST_F(TMainTest, OtherTriggersDoNotRestartARunningCountButTheGridDoes) {
   ASSERT_TRUE(main_->Timer1.IsActive());  // on since the window was made
   QElapsedTimer since_made;
   since_made.start();
@@ -295,7 +295,7 @@ TEST_F(MainformTest, OtherTriggersDoNotRestartARunningCountButTheGridDoes) {
   EXPECT_GE(left, LeastLeftOfACountBegunAfter(since_key.elapsed()));
 }
 
-TEST_F(MainformTest, KeyReleasedInTheGridEditorRestartsTheCount) {
+TEST_F(TMainTest, KeyReleasedInTheGridEditorRestartsTheCount) {
   ASSERT_TRUE(main_->Timer1.IsActive());  // on since the window was made
   QElapsedTimer since_made;
   since_made.start();
@@ -315,7 +315,7 @@ TEST_F(MainformTest, KeyReleasedInTheGridEditorRestartsTheCount) {
   EXPECT_GE(left, LeastLeftOfACountBegunAfter(since_key.elapsed()));
 }
 
-TEST_F(MainformTest, NumberBoxEnablesTheUnitControls) {
+TEST_F(TMainTest, NumberBoxEnablesTheUnitControls) {
   EXPECT_EQ(main_->chkWriteUnit->isEnabled(), true);
   EXPECT_EQ(main_->edUnit->isEnabled(), true);
   main_->chkWriteUnit->setChecked(true);
@@ -330,7 +330,7 @@ TEST_F(MainformTest, NumberBoxEnablesTheUnitControls) {
   EXPECT_TRUE(main_->edUnit->isEnabled());
 }
 
-TEST_F(MainformTest, ScaleModeEnablesItsOwnControls) {
+TEST_F(TMainTest, ScaleModeEnablesItsOwnControls) {
   EXPECT_FALSE(main_->Memo1->isEnabled());
   EXPECT_TRUE(main_->seWidth->isEnabled());
   main_->radbtnManual->click();
@@ -342,7 +342,7 @@ TEST_F(MainformTest, ScaleModeEnablesItsOwnControls) {
   EXPECT_TRUE(main_->seWidth->isEnabled());
 }
 
-TEST_F(MainformTest, Label1NamesTheMaterial) {
+TEST_F(TMainTest, Label1NamesTheMaterial) {
   EXPECT_EQ(main_->Label1->text(), QString("を _ １個とする"));
   main_->edMaterialChange();
   EXPECT_EQ(main_->Label1->text(), QString("を _１個とする"));
@@ -353,7 +353,7 @@ TEST_F(MainformTest, Label1NamesTheMaterial) {
   EXPECT_EQ(main_->Label1->width(), main_->Label1->sizeHint().width());
 }
 
-TEST_F(MainformTest, FirstShowLaysOutWithTheDesignLabelWidths) {
+TEST_F(TMainTest, FirstShowLaysOutWithTheDesignLabelWidths) {
   main_->Label2->resize(144, main_->Label2->height());
   main_->Label3->resize(308, main_->Label3->height());
   ASSERT_TRUE(ShowWindow());
@@ -362,7 +362,7 @@ TEST_F(MainformTest, FirstShowLaysOutWithTheDesignLabelWidths) {
   EXPECT_EQ(main_->Table->geometry(), QRect(24, 72, 253, 318));
 }
 
-TEST_F(MainformTest, FirstShowLaysOutBesideTheRealLabelWidths) {
+TEST_F(TMainTest, FirstShowLaysOutBesideTheRealLabelWidths) {
   ASSERT_TRUE(ShowWindow());
   EXPECT_EQ(main_->Label2->width(), main_->Label2->sizeHint().width());
   EXPECT_EQ(main_->edMaterial->x(), 40 + main_->Label2->sizeHint().width() + 5);
@@ -373,7 +373,7 @@ TEST_F(MainformTest, FirstShowLaysOutBesideTheRealLabelWidths) {
   EXPECT_EQ(main_->Table->width(), 253);
 }
 
-TEST_F(MainformTest, FirstShowSetsTheInitialHeadersAndClearedRows) {
+TEST_F(TMainTest, FirstShowSetsTheInitialHeadersAndClearedRows) {
   ASSERT_TRUE(ShowWindow());
   EXPECT_EQ(Cell(0, 0), quillmark::InitialLabelHeader());
   EXPECT_EQ(Cell(1, 0), quillmark::InitialValueHeader());
@@ -382,7 +382,7 @@ TEST_F(MainformTest, FirstShowSetsTheInitialHeadersAndClearedRows) {
   EXPECT_TRUE(messages_.errors.empty());
 }
 
-TEST_F(MainformTest, MouseUpCentresBothHeadersOnTheirColumns) {
+TEST_F(TMainTest, MouseUpCentresBothHeadersOnTheirColumns) {
   struct Case {
     int width, label_spaces, value_spaces;
   };
@@ -400,7 +400,7 @@ TEST_F(MainformTest, MouseUpCentresBothHeadersOnTheirColumns) {
   }
 }
 
-TEST_F(MainformTest, ClearEmptiesEveryDataRowAndTheOutputOnly) {
+TEST_F(TMainTest, ClearEmptiesEveryDataRowAndTheOutputOnly) {
   ASSERT_TRUE(ShowWindow());
   main_->Table->TableCell(0, 50, "last");
   main_->Table->TableCell(1, 7, "3.5");
@@ -419,7 +419,7 @@ TEST_F(MainformTest, ClearEmptiesEveryDataRowAndTheOutputOnly) {
   }
 }
 
-TEST_F(MainformTest, RenderWaitsWhileRowOneHoldsAZero) {
+TEST_F(TMainTest, RenderWaitsWhileRowOneHoldsAZero) {
   for (const char* held : {"0", "0.", "."}) {
     SCOPED_TRACE(held);
     FillRows({{"A", held}, {"B", "5"}});
@@ -435,7 +435,7 @@ TEST_F(MainformTest, RenderWaitsWhileRowOneHoldsAZero) {
   EXPECT_NE(main_->Editor->toPlainText(), QString("before"));
 }
 
-TEST_F(MainformTest, RenderFillsEditorWithTheChartLines) {
+TEST_F(TMainTest, RenderFillsEditorWithTheChartLines) {
   FillRows({{"Tokyo", "12.5"}, {"大阪", "7"}, {"Nagoya", "-3"}});
   main_->seWidth->setValue(40);
   main_->chkWriteUnit->setChecked(true);
@@ -462,7 +462,7 @@ TEST_F(MainformTest, RenderFillsEditorWithTheChartLines) {
   EXPECT_EQ(main_->EditorText(), expected);
 }
 
-TEST_F(MainformTest, FailedRenderIsShownAndLeavesEditorAlone) {
+TEST_F(TMainTest, FailedRenderIsShownAndLeavesEditorAlone) {
   FillRows({{"A", "abc"}});
   main_->Editor->setPlainText("before");
   EXPECT_FALSE(main_->Dispatch([&] { main_->Timer1Timer(); }));
@@ -473,7 +473,7 @@ TEST_F(MainformTest, FailedRenderIsShownAndLeavesEditorAlone) {
   EXPECT_FALSE(main_->Timer1.IsActive());
 }
 
-TEST_F(MainformTest, OptionsComeFromTheControls) {
+TEST_F(TMainTest, OptionsComeFromTheControls) {
   main_->edMaterial->setText("■");
   main_->edUnit->setText("円");
   main_->chkWriteUnit->setChecked(true);
@@ -491,7 +491,7 @@ TEST_F(MainformTest, OptionsComeFromTheControls) {
   EXPECT_EQ(options.ScaleText, std::string("2.5"));
 }
 
-TEST_F(MainformTest, WidthHasNoBoundsAndReadsANonIntegerAsZero) {
+TEST_F(TMainTest, WidthHasNoBoundsAndReadsANonIntegerAsZero) {
   main_->seWidth->setValue(2000000000);
   EXPECT_EQ(main_->seWidth->Value(), 2000000000);
   main_->seWidth->setValue(-5);
@@ -506,7 +506,7 @@ TEST_F(MainformTest, WidthHasNoBoundsAndReadsANonIntegerAsZero) {
   }
 }
 
-TEST_F(MainformTest, PasteFillsTheTableAndSwitchesTheTimerOn) {
+TEST_F(TMainTest, PasteFillsTheTableAndSwitchesTheTimerOn) {
   main_->Editor->setPlainText("old chart");
   main_->Timer1.Disable();
   PutOnClipboard("A\t10\r\n東京　都,5\r\nλ,3\r\n");
@@ -522,14 +522,14 @@ TEST_F(MainformTest, PasteFillsTheTableAndSwitchesTheTimerOn) {
   EXPECT_TRUE(messages_.errors.empty());
 }
 
-TEST_F(MainformTest, PasteReplacesCharactersWithoutACodePage932Form) {
+TEST_F(TMainTest, PasteReplacesCharactersWithoutACodePage932Form) {
   PutOnClipboard("\u00e9t\u00e9,1\n😀,2");
   main_->BitBtn1Click();
   EXPECT_EQ(Cell(0, 1), std::string("?t?"));
   EXPECT_EQ(Cell(0, 2), std::string("?"));
 }
 
-TEST_F(MainformTest, PasteOfSixtyLinesFillsRowFifty) {
+TEST_F(TMainTest, PasteOfSixtyLinesFillsRowFifty) {
   std::string text;
   for (int i = 1; i <= 60; ++i) {
     text += "L" + std::to_string(i) + "," + std::to_string(i) + "\n";
@@ -552,11 +552,11 @@ void PrintTo(const ScrolledPaste& paste, std::ostream* out) {
   *out << paste.name;
 }
 
-class MainformScrolledPasteTest
-    : public MainformTest,
+class TMainScrolledPasteTest
+    : public TMainTest,
       public testing::WithParamInterface<ScrolledPaste> {};
 
-TEST_P(MainformScrolledPasteTest, PasteShowsRowOne) {
+TEST_P(TMainScrolledPasteTest, PasteShowsRowOne) {
   ASSERT_TRUE(ShowWindow());
   TableGrid* grid = main_->Table;
   grid->setCurrentIndex(grid->model()->index(29, 1));
@@ -571,14 +571,14 @@ TEST_P(MainformScrolledPasteTest, PasteShowsRowOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , MainformScrolledPasteTest,
+    , TMainScrolledPasteTest,
     testing::Values(ScrolledPaste{"WholePaste", "A,1\nB,2\n"},
                     ScrolledPaste{"FailedPaste", "A,1\nB\nC,3\n"}),
     [](const testing::TestParamInfo<ScrolledPaste>& info) {
       return std::string(info.param.name);
     });
 
-TEST_F(MainformTest, FailedPasteShowsItsNoticeAndKeepsWhatItWrote) {
+TEST_F(TMainTest, FailedPasteShowsItsNoticeAndKeepsWhatItWrote) {
   main_->Timer1.Disable();
   main_->Editor->setPlainText("old chart");
   PutOnClipboard("A,1\nB\nC,3");
@@ -594,7 +594,7 @@ TEST_F(MainformTest, FailedPasteShowsItsNoticeAndKeepsWhatItWrote) {
   EXPECT_FALSE(main_->Timer1.IsActive());
 }
 
-TEST_F(MainformTest, EmptyClipboardClearsAndSwitchesTheTimerOn) {
+TEST_F(TMainTest, EmptyClipboardClearsAndSwitchesTheTimerOn) {
   main_->Table->TableCell(0, 1, "A");
   main_->Timer1.Disable();
   QGuiApplication::clipboard()->clear();
@@ -604,7 +604,7 @@ TEST_F(MainformTest, EmptyClipboardClearsAndSwitchesTheTimerOn) {
   EXPECT_TRUE(messages_.notices.empty());
 }
 
-TEST_F(MainformTest, CopyPutsEditorTextOnTheClipboard) {
+TEST_F(TMainTest, CopyPutsEditorTextOnTheClipboard) {
   main_->Editor->setPlainText("a  b   c\n東京 1  ");
   main_->BitBtn2Click();
   EXPECT_EQ(ClipboardCp932(), Utf8ToCp932("a  b   c\r\n東京 1  "));
@@ -618,13 +618,13 @@ TEST_F(MainformTest, CopyPutsEditorTextOnTheClipboard) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
 }
 
-TEST_F(MainformTest, ExitButtonClosesTheWindow) {
+TEST_F(TMainTest, ExitButtonClosesTheWindow) {
   ASSERT_TRUE(ShowWindow());
   main_->BitBtn4->click();
   EXPECT_FALSE(main_->isVisible());
 }
 
-TEST_F(MainformTest, WithoutASettingsFileTheWindowKeepsItsDesignAndTenPoints) {
+TEST_F(TMainTest, WithoutASettingsFileTheWindowKeepsItsDesignAndTenPoints) {
   main_->Timer1.Disable();
   ASSERT_TRUE(ShowWindow());
   for (int row = 1; row <= 50; ++row) {
@@ -649,7 +649,7 @@ TEST_F(MainformTest, WithoutASettingsFileTheWindowKeepsItsDesignAndTenPoints) {
   EXPECT_TRUE(messages_.errors.empty());
 }
 
-TEST_F(MainformTest, LoadRestoresEveryEntryItReads) {
+TEST_F(TMainTest, LoadRestoresEveryEntryItReads) {
   std::string file =
       "[Table]\r\n1,0=東京\r\n1,1=12.5\r\n2,0=空\r\n2,1=\r\n"
       "50,0=最後\r\n50,1=-3\r\n";
@@ -696,7 +696,7 @@ TEST_F(MainformTest, LoadRestoresEveryEntryItReads) {
 // Each entry alone, against a window whose timer is off: the change
 // handler shows in Label1, the manual-mode handler in the enabled fields,
 // and either one in the timer.
-TEST_F(MainformTest, LoadRunsExactlyTheHandlersOfTheControlsItChanges) {
+TEST_F(TMainTest, LoadRunsExactlyTheHandlersOfTheControlsItChanges) {
   struct Case {
     const char* entry;
     bool change_handler_runs;
@@ -736,7 +736,7 @@ TEST_F(MainformTest, LoadRunsExactlyTheHandlersOfTheControlsItChanges) {
   }
 }
 
-TEST_F(MainformTest, LoadKeepsTheFamilyForAnEmptyNameAndTenPointsForNoSize) {
+TEST_F(TMainTest, LoadKeepsTheFamilyForAnEmptyNameAndTenPointsForNoSize) {
   struct Case {
     const char* entries;
     int points;
@@ -756,7 +756,7 @@ TEST_F(MainformTest, LoadKeepsTheFamilyForAnEmptyNameAndTenPointsForNoSize) {
   }
 }
 
-TEST_F(MainformTest, CloseWritesAll110EntriesInOrder) {
+TEST_F(TMainTest, CloseWritesAll110EntriesInOrder) {
   ASSERT_TRUE(ShowWindow());
   main_->BitBtn5Click();
   main_->Table->TableCell(0, 1, Utf8ToCp932("東京"));
@@ -820,8 +820,7 @@ TEST_F(MainformTest, CloseWritesAll110EntriesInOrder) {
             Utf8ToCp932("ＭＳゴシックの長い長い名前の書"));
 }
 
-TEST_F(MainformTest,
-       ANonIntegerWidthIsSavedAsZeroAndTheDesignFontAsNinePoints) {
+TEST_F(TMainTest, ANonIntegerWidthIsSavedAsZeroAndTheDesignFontAsNinePoints) {
   main_->seWidth->clear();
   QTest::keyClicks(main_->seWidth, "-");
   main_->close();  // the title bar's way
@@ -834,7 +833,7 @@ TEST_F(MainformTest,
             int(std::lround(12 * 72.0 / main_->Editor->logicalDpiY())));
 }
 
-TEST_F(MainformTest, AReadOnlyFileKeepsTheWindowOpenUntilACloseSucceeds) {
+TEST_F(TMainTest, AReadOnlyFileKeepsTheWindowOpenUntilACloseSucceeds) {
   WriteSettingsFile(settings_path_, "[Table]\r\n1,0=old\r\n");
   ASSERT_TRUE(ShowWindow());
   namespace fs = std::filesystem;
@@ -860,7 +859,7 @@ TEST_F(MainformTest, AReadOnlyFileKeepsTheWindowOpenUntilACloseSucceeds) {
 // Paths where no usable file lies: the window still appears at once with
 // the defaults, and a close shows the message and leaves the thing as it
 // was. A watchdog ends the test if the load blocks.
-TEST_F(MainformTest, OddSettingsPathsNeitherBlockTheWindowNorGetReplaced) {
+TEST_F(TMainTest, OddSettingsPathsNeitherBlockTheWindowNorGetReplaced) {
   namespace fs = std::filesystem;
   const std::string fifo = folder_->File("fifo.INI");
   const std::string folder = folder_->File("folder.INI");
@@ -894,7 +893,7 @@ TEST_F(MainformTest, OddSettingsPathsNeitherBlockTheWindowNorGetReplaced) {
             3);
 }
 
-TEST_F(MainformTest, FontButtonSetsTheWholeFontWithoutRendering) {
+TEST_F(TMainTest, FontButtonSetsTheWholeFontWithoutRendering) {
   ASSERT_TRUE(ShowWindow());
   main_->Editor->setPlainText("chart");
   main_->Timer1.Disable();
@@ -932,7 +931,7 @@ TEST_F(MainformTest, FontButtonSetsTheWholeFontWithoutRendering) {
 // The colour button opens Qt's colour dialog on the pane's colour; the
 // colour chosen there draws the pane's text from the dialog's OK on, and
 // the settings file never hears of it.
-TEST_F(MainformTest, FontButtonSetsTheTextColourForTheRunOnly) {
+TEST_F(TMainTest, FontButtonSetsTheTextColourForTheRunOnly) {
   ASSERT_TRUE(ShowWindow());
   main_->FormClose();
   const std::string saved_before =
@@ -964,7 +963,7 @@ TEST_F(MainformTest, FontButtonSetsTheTextColourForTheRunOnly) {
   EXPECT_EQ(quillmark::test_support::ReadFile(settings_path_), saved_before);
 }
 
-TEST_F(MainformTest, HelpShowsTheAboutBoxOnlyWhenTheIconLoads) {
+TEST_F(TMainTest, HelpShowsTheAboutBoxOnlyWhenTheIconLoads) {
   std::vector<QUrl> opened;
   main_->AboutBox = new quillmark::TAboutBox(
       [&opened](const QUrl& url) { opened.push_back(url); }, main_.get());
@@ -991,7 +990,7 @@ TEST_F(MainformTest, HelpShowsTheAboutBoxOnlyWhenTheIconLoads) {
                         QCoreApplication::applicationDirPath() + "/Help.htm")});
 }
 
-TEST_F(MainformTest, ErrorDisplayShowsTheMessageWithAFullStop) {
+TEST_F(TMainTest, ErrorDisplayShowsTheMessageWithAFullStop) {
   quillmark::MessageBoxDisplay display;
   QString caption, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -1018,7 +1017,7 @@ TEST_F(MainformTest, ErrorDisplayShowsTheMessageWithAFullStop) {
 }
 
 // Qt would guess rich text from the tags and show a bold 12.
-TEST_F(MainformTest, MessageBoxesShowTagsAsTypedAndShortenHugeMessages) {
+TEST_F(TMainTest, MessageBoxesShowTagsAsTypedAndShortenHugeMessages) {
   quillmark::MessageBoxDisplay display;
   QString text;
   Qt::TextFormat format = Qt::AutoText;
@@ -1046,7 +1045,7 @@ TEST_F(MainformTest, MessageBoxesShowTagsAsTypedAndShortenHugeMessages) {
   EXPECT_EQ(text, "'" + QString(999, 'x') + "…" + QString(995, 'x') + "' y.");
 }
 
-TEST_F(MainformTest, ShorteningKeepsCharactersAndLineBreaksWhole) {
+TEST_F(TMainTest, ShorteningKeepsCharactersAndLineBreaksWhole) {
   using quillmark::ShortenForDisplay;
   const std::string kanji = "字";  // three bytes in UTF-8
   const std::string emoji = "😀";   // a surrogate pair in UTF-16
