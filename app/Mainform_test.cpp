@@ -551,6 +551,10 @@ struct ScrolledPaste {
 void PrintTo(const ScrolledPaste& paste, std::ostream* out) {
   *out << paste.name;
 }
+std::string ScrolledPasteName(
+    const testing::TestParamInfo<ScrolledPaste>& row) {
+  return row.param.name;
+}
 
 class TMainScrolledPasteTest
     : public TMainTest,
@@ -574,9 +578,7 @@ INSTANTIATE_TEST_SUITE_P(
     , TMainScrolledPasteTest,
     testing::Values(ScrolledPaste{"WholePaste", "A,1\nB,2\n"},
                     ScrolledPaste{"FailedPaste", "A,1\nB\nC,3\n"}),
-    [](const testing::TestParamInfo<ScrolledPaste>& info) {
-      return std::string(info.param.name);
-    });
+    ScrolledPasteName);
 
 TEST_F(TMainTest, FailedPasteShowsItsNoticeAndKeepsWhatItWrote) {
   main_->Timer1.Disable();
