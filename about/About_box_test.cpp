@@ -13,35 +13,17 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringDecoder>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
-#include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "testsupport/qt_printers.h"
+#include "testsupport/temp_folder.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
-
-// Readable failure messages for the Qt values compared below.
-void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
-void PrintTo(const QUrl& url, std::ostream* out) {
-  PrintTo(url.toString(), out);
-}
-void PrintTo(const QPoint& p, std::ostream* out) {
-  *out << '(' << p.x() << ", " << p.y() << ')';
-}
-void PrintTo(const QSize& s, std::ostream* out) {
-  *out << s.width() << 'x' << s.height();
-}
-void PrintTo(const QRect& r, std::ostream* out) {
-  *out << r.width() << 'x' << r.height() << '+' << r.x() << '+' << r.y();
-}
 
 namespace quillmark {
 namespace {
@@ -54,23 +36,6 @@ std::string Described(const QWidget& control) {
          control.font().family().toStdString() + "\")";
 }
 
-// One application object for the whole run, made only when tests run (not
-// when they are merely listed).
-class QtApplication : public testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  char name_[15] = "about_box_test";
-  char* argv_[2] = {name_, nullptr};
-  int argc_ = 1;
-  std::unique_ptr<QApplication> app_;
-};
-
-const testing::Environment* const kQtApplication =
-    testing::AddGlobalTestEnvironment(new QtApplication);
-
 QString BuiltFile(const char* name) {
   return QCoreApplication::applicationDirPath() + '/' +
          QString::fromLatin1(name);
@@ -81,9 +46,8 @@ QString BuiltFile(const char* name) {
 class AboutBoxTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(work_dir_.isValid());
     previous_dir_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(work_dir_.path()));
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(work_dir_.Path())));
   }
   void TearDown() override { QDir::setCurrent(previous_dir_); }
 
@@ -106,7 +70,7 @@ class AboutBoxTest : public testing::Test {
     }
   }
 
-  QTemporaryDir work_dir_;
+  test_support::TempFolder work_dir_;
   QString previous_dir_;
   std::vector<QUrl> opened_;
   TAboutBox box_{[this](const QUrl& url) { opened_.push_back(url); }};

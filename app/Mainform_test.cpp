@@ -1,5 +1,6 @@
 #include "app/Mainform.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,17 +21,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@
 #include "settings/settings.h"
 #include "table/grid_headers.h"
 #include "table/paste_text.h"
+#include "testsupport/qt_printers.h"
+#include "testsupport/temp_folder.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
 
@@ -75,12 +78,7 @@ std::string ClipboardCp932() {
 
 // A settings file from UTF-8 lines, written in code page 932.
 void WriteSettingsFile(const std::string& path, const std::string& utf8) {
-  std::ofstream(path, std::ios::binary) << Utf8ToCp932(utf8);
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
+  quillmark::test_support::WriteFile(path, Utf8ToCp932(utf8));
 }
 
 // The keys and section lines of a settings file, in file order.
@@ -101,25 +99,54 @@ void OnFontDialog(QObject* context,
   QTimer::singleShot(0, context, [act] {
     auto* dialog = qobject_cast<quillmark::OutputFontDialog*>(
         QApplication::activeModalWidget());
-    QVERIFY(dialog);
+    ASSERT_TRUE(dialog);
     act(*dialog);
   });
 }
 
-}  // namespace
+constexpr int kIntervalMs = quillmark::RerenderTimer::kIntervalMs;
 
-class MainformTest : public QObject {
-  Q_OBJECT
+// Bounds on what a re-render count has left, from a clock of the test's own
+// that read `clock_ms`. A count begun before the clock started has at most
+// the interval less the clock's time left; one begun after it has at least
+// that. Both hold however long the machine keeps the test waiting, so the
+// tests never hope for a quick turn. Two milliseconds allow for how the two
+// clocks round. Read the clock before the count for the first bound, after
+// it for the second.
+int MostLeftOfACountBegunBefore(qint64 clock_ms) {
+  return kIntervalMs - static_cast<int>(clock_ms) + 2;
+}
+int LeastLeftOfACountBegunAfter(qint64 clock_ms) {
+  return kIntervalMs - static_cast<int>(clock_ms) - 2;
+}
 
- private:
-  RecordedMessages messages_;
-  std::unique_ptr<QTemporaryDir> folder_;
-  std::string settings_path_;
-  std::unique_ptr<TMain> main_;
+// A window of its own for each test, reading and writing a settings file in
+// an empty folder of its own, its messages recorded instead of shown.
+class TMainTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static const bool installed = [] {
+      QApplication::setApplicationName("Quillmark");
+      return quillmark::InstallQtJapanese(*qApp);
+    }();
+    ASSERT_TRUE(installed);
+  }
 
-  void ShowWindow() {
+  void SetUp() override { Restart(); }
+
+  // A window as a fresh start makes it, on a fresh settings folder.
+  void Restart() {
+    messages_ = RecordedMessages();
+    main_.reset();
+    folder_.emplace();
+    settings_path_ = folder_->File("quillmark.INI");
+    main_ = std::make_unique<TMain>(messages_);
+    main_->UseSettingsFile(settings_path_);
+  }
+
+  [[nodiscard]] bool ShowWindow() {
     main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    return QTest::qWaitForWindowExposed(main_.get());
   }
   const std::string& Cell(int column, int row) const {
     return main_->Table->TableCell(column, row);
@@ -133,889 +160,923 @@ class MainformTest : public QObject {
     }
   }
 
- private slots:
-  void initTestCase() {
-    QApplication::setApplicationName("Quillmark");
-    QVERIFY(quillmark::InstallQtJapanese(*qApp));
-  }
-
-  void init() {
-    messages_ = RecordedMessages();
-    main_.reset();
-    folder_ = std::make_unique<QTemporaryDir>();
-    settings_path_ = folder_->filePath("quillmark.INI").toStdString();
-    main_ = std::make_unique<TMain>(messages_);
-    main_->UseSettingsFile(settings_path_);
-  }
-  void cleanup() {
-    main_.reset();
-    folder_.reset();
-  }
-
-  void WindowIsFixedAndTitled() {
-    ShowWindow();
-    QCOMPARE(main_->windowTitle(), QString("Quillmark ver. 1.2"));
-    QCOMPARE(main_->size(), QSize(789, 452));
-    QCOMPARE(main_->minimumSize(), main_->maximumSize());
-    QVERIFY(!(main_->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(main_->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(main_->font().pixelSize(), 12);
-    QCOMPARE(main_->Editor->font().family(), QString("IPAGothic"));
-    QCOMPARE(main_->BitBtn1->text(), QString("  貼り付け(&P)"));
-    QCOMPARE(main_->BitBtn2->geometry(), QRect(280, 408, 185, 25));
-    QCOMPARE(main_->Editor->geometry(), QRect(280, 72, 481, 318));
-    QCOMPARE(main_->Label1->pos(), QPoint(421, 42));
-    QVERIFY(main_->Timer1.IsActive());
-  }
-
-  void TabOrderFollowsTheDesign() {
-    const QList<QWidget*> expected = {
-        main_->Table,        main_->BitBtn1,    main_->edMaterial,
-        main_->Memo1,        main_->BitBtn2,    main_->chkWriteNum,
-        main_->radbtnManual, main_->radbtnAuto, main_->BitBtn3,
-        main_->BitBtn4,      main_->Editor,     main_->BitBtn5,
-        main_->chkWriteUnit, main_->edUnit,     main_->chkAsHTML,
-        main_->seWidth,      main_->BitBtn6};
-    QWidget* widget = main_->Table;
-    for (int i = 1; i < expected.size(); ++i) {
-      // Skip the inner widgets of composite controls.
-      do {
-        widget = widget->nextInFocusChain();
-      } while (!expected.contains(widget));
-      QCOMPARE(widget, expected[i]);
-    }
-  }
-
-  void TimerOnWhileOnKeepsItsCountOffThenOnStartsAfresh() {
-    quillmark::RerenderTimer timer;
-    QVERIFY(!timer.IsActive());
-    timer.Enable();
-    QTest::qWait(150);
-    timer.Enable();
-    QVERIFY(timer.IsActive());
-    QVERIFY(timer.RemainingTime() <= 1900);
-    timer.Disable();
-    QVERIFY(!timer.IsActive());
-    timer.Enable();
-    QVERIFY(timer.RemainingTime() > 1950);
-  }
-
-  void EveryTriggerSwitchesTheTimerOnAndNothingElseDoes() {
-    struct Case {
-      const char* name;
-      std::function<void(TMain&)> act;
-      bool switches_on;
-    };
-    const std::vector<Case> cases = {
-        {"material typed", [](TMain& m) { m.edMaterial->setText("*"); }, true},
-        {"unit typed", [](TMain& m) { m.edUnit->setText("kg"); }, true},
-        {"scale typed", [](TMain& m) { m.Memo1->setPlainText("2"); }, true},
-        {"number box", [](TMain& m) { m.chkWriteNum->click(); }, true},
-        {"unit box", [](TMain& m) { m.chkWriteUnit->click(); }, true},
-        {"manual mode", [](TMain& m) { m.radbtnManual->click(); }, true},
-        {"auto mode",
-         [](TMain& m) {
-           m.radbtnManual->setChecked(true);
-           m.Timer1.Disable();
-           m.radbtnAuto->click();
-         },
-         true},
-        {"key in grid", [](TMain& m) { m.TableKeyUp(); }, true},
-        {"paste",
-         [](TMain& m) {
-           PutOnClipboard("A,1\n");
-           m.BitBtn1->click();
-         },
-         true},
-        {"width", [](TMain& m) { m.seWidth->setValue(40); }, false},
-        {"width stepped", [](TMain& m) { m.seWidth->stepUp(); }, false},
-        {"html box", [](TMain& m) { m.chkAsHTML->click(); }, false},
-        {"clear", [](TMain& m) { m.BitBtn5->click(); }, false},
-        {"copy", [](TMain& m) { m.BitBtn2->click(); }, false},
-        {"failed paste",
-         [](TMain& m) {
-           PutOnClipboard("A");
-           m.BitBtn1->click();
-         },
-         false},
-        {"selected radio clicked again",
-         [](TMain& m) { m.radbtnAuto->click(); }, false},
-        {"same material set", [](TMain& m) { m.edMaterial->setText("_"); },
-         false},
-        {"same scale set", [](TMain& m) { m.Memo1->setPlainText("1"); }, false},
-        {"same check set", [](TMain& m) { m.chkWriteNum->setChecked(true); },
-         false},
-        {"mouse in grid", [](TMain& m) { m.TableMouseUp(); }, false},
-    };
-    for (const Case& c : cases) {
-      init();
-      main_->Timer1.Disable();
-      c.act(*main_);
-      QVERIFY2(main_->Timer1.IsActive() == c.switches_on, c.name);
-    }
-  }
-
-  void OtherTriggersDoNotRestartARunningCountButTheGridDoes() {
-    QTest::qWait(150);
-    main_->edMaterial->setText("*");
-    QVERIFY(main_->Timer1.RemainingTime() <= 1900);
-    main_->TableKeyUp();
-    QVERIFY(main_->Timer1.RemainingTime() > 1950);
-  }
-
-  void KeyReleasedInTheGridEditorRestartsTheCount() {
-    ShowWindow();
-    QTest::qWait(150);
-    auto* cell_editor = qobject_cast<QLineEdit*>(
-        main_->Table->indexWidget(main_->Table->currentIndex()));
-    QVERIFY(cell_editor);
-    QTest::keyClick(cell_editor, Qt::Key_Right);
-    QVERIFY(main_->Timer1.RemainingTime() > 1950);
-  }
-
-  void NumberBoxEnablesTheUnitControls() {
-    QCOMPARE(main_->chkWriteUnit->isEnabled(), true);
-    QCOMPARE(main_->edUnit->isEnabled(), true);
-    main_->chkWriteUnit->setChecked(true);
-    main_->chkWriteNum->click();
-    QVERIFY(!main_->chkWriteUnit->isEnabled());
-    QVERIFY(!main_->edUnit->isEnabled());
-    QVERIFY(main_->chkWriteUnit->isChecked());
-    main_->chkWriteNum->click();
-    QVERIFY(main_->chkWriteUnit->isEnabled());
-    QVERIFY(main_->edUnit->isEnabled());
-    main_->chkWriteUnit->click();  // unchecked: the unit edit stays enabled
-    QVERIFY(main_->edUnit->isEnabled());
-  }
-
-  void ScaleModeEnablesItsOwnControls() {
-    QVERIFY(!main_->Memo1->isEnabled());
-    QVERIFY(main_->seWidth->isEnabled());
-    main_->radbtnManual->click();
-    QVERIFY(main_->Memo1->isEnabled());
-    QVERIFY(!main_->seWidth->isEnabled());
-    QVERIFY(!main_->radbtnAuto->isChecked());
-    main_->radbtnAuto->click();
-    QVERIFY(!main_->Memo1->isEnabled());
-    QVERIFY(main_->seWidth->isEnabled());
-  }
-
-  void Label1NamesTheMaterial() {
-    QCOMPARE(main_->Label1->text(), QString("を _ １個とする"));
-    main_->edMaterialChange();
-    QCOMPARE(main_->Label1->text(), QString("を _１個とする"));
-    main_->edMaterial->setText("*");
-    QCOMPARE(main_->Label1->text(), QString("を *１個とする"));
-    main_->edMaterial->setText("");
-    QCOMPARE(main_->Label1->text(), QString("を １個とする"));
-    QCOMPARE(main_->Label1->width(), main_->Label1->sizeHint().width());
-  }
-
-  void FirstShowLaysOutWithTheDesignLabelWidths() {
-    main_->Label2->resize(144, main_->Label2->height());
-    main_->Label3->resize(308, main_->Label3->height());
-    ShowWindow();
-    QCOMPARE(main_->edMaterial->pos(), QPoint(189, 13));
-    QCOMPARE(main_->seWidth->pos(), QPoint(667, 16));
-    QCOMPARE(main_->Table->geometry(), QRect(24, 72, 253, 318));
-  }
-
-  void FirstShowLaysOutBesideTheRealLabelWidths() {
-    ShowWindow();
-    QCOMPARE(main_->Label2->width(), main_->Label2->sizeHint().width());
-    QCOMPARE(main_->edMaterial->x(),
-             40 + main_->Label2->sizeHint().width() + 5);
-    QCOMPARE(main_->seWidth->x(), 354 + main_->Label3->sizeHint().width() + 5);
-    // Moving a column later does not move anything.
-    main_->Table->SetColWidths(0, 60);
-    main_->TableMouseUp();
-    QCOMPARE(main_->Table->width(), 253);
-  }
-
-  void FirstShowSetsTheInitialHeadersAndClearedRows() {
-    ShowWindow();
-    QCOMPARE(Cell(0, 0), quillmark::InitialLabelHeader());
-    QCOMPARE(Cell(1, 0), quillmark::InitialValueHeader());
-    QCOMPARE(Cell(0, 50), std::string());
-    QCOMPARE(Cell(1, 50), std::string("0"));
-    QVERIFY(messages_.errors.empty());
-  }
-
-  void MouseUpCentresBothHeadersOnTheirColumns() {
-    struct Case {
-      int width, label_spaces, value_spaces;
-    };
-    const Case cases[] = {{14, 0, 0}, {20, 0, 1}, {25, 1, 1},
-                          {64, 4, 5}, {93, 7, 8}, {133, 11, 12}};
-    for (const Case& c : cases) {
-      main_->Table->SetColWidths(0, c.width);
-      main_->Table->SetColWidths(1, c.width);
-      main_->TableMouseUp();
-      QCOMPARE(Cell(0, 0),
-               std::string(c.label_spaces, ' ') + Utf8ToCp932("ラベル"));
-      QCOMPARE(Cell(1, 0),
-               std::string(c.value_spaces, ' ') + Utf8ToCp932("数値"));
-    }
-  }
-
-  void ClearEmptiesEveryDataRowAndTheOutputOnly() {
-    ShowWindow();
-    main_->Table->TableCell(0, 50, "last");
-    main_->Table->TableCell(1, 7, "3.5");
-    main_->Editor->setPlainText("chart");
-    for (const bool timer_on : {true, false}) {
-      timer_on ? main_->Timer1.Enable() : main_->Timer1.Disable();
-      main_->BitBtn5->click();
-      for (int row = 1; row <= 50; ++row) {
-        QCOMPARE(Cell(0, row), std::string());
-        QCOMPARE(Cell(1, row), std::string("0"));
-      }
-      QCOMPARE(Cell(0, 0), quillmark::InitialLabelHeader());
-      QCOMPARE(main_->Editor->toPlainText(), QString());
-      QCOMPARE(main_->Timer1.IsActive(), timer_on);
-    }
-  }
-
-  void RenderWaitsWhileRowOneHoldsAZero() {
-    for (const char* held : {"0", "0.", "."}) {
-      FillRows({{"A", held}, {"B", "5"}});
-      main_->Editor->setPlainText("before");
-      main_->Timer1.Enable();
-      main_->Timer1Timer();
-      QVERIFY2(main_->Timer1.IsActive(), held);
-      QCOMPARE(main_->Editor->toPlainText(), QString("before"));
-    }
-    FillRows({{"A", " 0"}, {"B", "5"}});
-    main_->Timer1Timer();
-    QVERIFY(!main_->Timer1.IsActive());
-    QVERIFY(main_->Editor->toPlainText() != QString("before"));
-  }
-
-  void RenderFillsEditorWithTheChartLines() {
-    FillRows({{"Tokyo", "12.5"}, {"大阪", "7"}, {"Nagoya", "-3"}});
-    main_->seWidth->setValue(40);
-    main_->chkWriteUnit->setChecked(true);
-    main_->Timer1Timer();
-    QVERIFY(!main_->Timer1.IsActive());
-
-    quillmark::DataTable table;
-    table.ClearDataRows();
-    for (int column = 0; column < 2; ++column) {
-      for (int row = 1; row <= 3; ++row) {
-        table.TableCell(column, row, Cell(column, row));
-      }
-    }
-    quillmark::LastValues values{};
-    quillmark::TChartOptions options;
-    options.Width = 40;
-    options.WriteUnit = true;
-    std::string expected;
-    for (const std::string& line :
-         quillmark::RenderChart(table, options, values)) {
-      if (!expected.empty()) expected += "\r\n";
-      expected += line;
-    }
-    QCOMPARE(main_->EditorText(), expected);
-  }
-
-  void FailedRenderIsShownAndLeavesEditorAlone() {
-    FillRows({{"A", "abc"}});
-    main_->Editor->setPlainText("before");
-    QVERIFY(!main_->Dispatch([&] { main_->Timer1Timer(); }));
-    QCOMPARE(messages_.errors.size(), std::size_t(1));
-    QCOMPARE(Cp932ToUtf8(messages_.errors[0]),
-             std::string("'abc' は浮動小数点数ではありません"));
-    QCOMPARE(main_->Editor->toPlainText(), QString("before"));
-    QVERIFY(!main_->Timer1.IsActive());
-  }
-
-  void OptionsComeFromTheControls() {
-    main_->edMaterial->setText("■");
-    main_->edUnit->setText("円");
-    main_->chkWriteUnit->setChecked(true);
-    main_->chkWriteNum->setChecked(false);  // disables the unit box
-    main_->radbtnManual->setChecked(true);
-    main_->Memo1->setPlainText("2.5\n7");
-    main_->seWidth->setValue(-12);
-    const quillmark::TChartOptions options = main_->ChartOptions();
-    QCOMPARE(options.Material, Utf8ToCp932("■"));
-    QCOMPARE(options.UnitText, Utf8ToCp932("円"));
-    QCOMPARE(options.WriteNum, false);
-    QCOMPARE(options.WriteUnit, true);
-    QCOMPARE(options.AutoScale, false);
-    QCOMPARE(options.Width, -12);
-    QCOMPARE(options.ScaleText, std::string("2.5"));
-  }
-
-  void WidthHasNoBoundsAndReadsANonIntegerAsZero() {
-    main_->seWidth->setValue(2000000000);
-    QCOMPARE(main_->seWidth->Value(), 2000000000);
-    main_->seWidth->setValue(-5);
-    QCOMPARE(main_->seWidth->Value(), -5);
-    for (const char* typed : {"", "-"}) {
-      main_->seWidth->setValue(0);
-      main_->seWidth->clear();
-      QTest::keyClicks(main_->seWidth, typed);
-      QCOMPARE(main_->seWidth->Value(), 0);
-      QCOMPARE(main_->seWidth->text(), QString("0"));
-    }
-  }
-
-  void PasteFillsTheTableAndSwitchesTheTimerOn() {
-    main_->Editor->setPlainText("old chart");
-    main_->Timer1.Disable();
-    PutOnClipboard("A\t10\r\n東京　都,5\r\nλ,3\r\n");
-    main_->BitBtn1Click();
-    QCOMPARE(Cell(0, 1), std::string("A"));
-    QCOMPARE(Cell(1, 1), std::string("10"));
-    QCOMPARE(Cell(0, 2), Utf8ToCp932("東京　都"));
-    QCOMPARE(Cell(0, 3), Utf8ToCp932("λ"));
-    QCOMPARE(Cell(1, 4), std::string("0"));
-    QCOMPARE(main_->Editor->toPlainText(), QString());
-    QVERIFY(main_->Timer1.IsActive());
-    QVERIFY(messages_.notices.empty());
-    QVERIFY(messages_.errors.empty());
-  }
-
-  void PasteReplacesCharactersWithoutACodePage932Form() {
-    PutOnClipboard("\u00e9t\u00e9,1\n😀,2");
-    main_->BitBtn1Click();
-    QCOMPARE(Cell(0, 1), std::string("?t?"));
-    QCOMPARE(Cell(0, 2), std::string("?"));
-  }
-
-  void PasteOfSixtyLinesFillsRowFifty() {
-    std::string text;
-    for (int i = 1; i <= 60; ++i) {
-      text += "L" + std::to_string(i) + "," + std::to_string(i) + "\n";
-    }
-    PutOnClipboard(text.c_str());
-    main_->BitBtn1Click();
-    QCOMPARE(Cell(0, 50), std::string("L50"));
-    QCOMPARE(Cell(1, 50), std::string("50"));
-    QCOMPARE(main_->Table->model()->rowCount(), 49);
-  }
-
-  // The user has scrolled the grid down with its scroll bar, the current
-  // cell lower still; a paste, whole or failed part-way, shows row 1 and
-  // moves the current cell to row 1 of its column.
-  void PasteShowsRowOne_data() {
-    QTest::addColumn<QString>("clipboard");
-    QTest::newRow("whole paste") << QString("A,1\nB,2\n");
-    QTest::newRow("failed paste") << QString("A,1\nB\nC,3\n");
-  }
-  void PasteShowsRowOne() {
-    QFETCH(QString, clipboard);
-    ShowWindow();
-    TableGrid* grid = main_->Table;
-    grid->setCurrentIndex(grid->model()->index(29, 1));
-    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
-    QVERIFY(grid->rowAt(0) > 0);
-    QGuiApplication::clipboard()->setText(clipboard);
-    main_->BitBtn1Click();
-    QCOMPARE(grid->rowAt(0), 0);
-    QCOMPARE(grid->verticalScrollBar()->value(), 0);
-    QCOMPARE(grid->currentIndex(), grid->model()->index(0, 1));
-    QCOMPARE(grid->CellText(0, 1), QString("A"));
-  }
-
-  void FailedPasteShowsItsNoticeAndKeepsWhatItWrote() {
-    main_->Timer1.Disable();
-    main_->Editor->setPlainText("old chart");
-    PutOnClipboard("A,1\nB\nC,3");
-    main_->BitBtn1Click();
-    QCOMPARE(messages_.notices,
-             std::vector<std::string>{quillmark::PasteFailureMessage()});
-    QVERIFY(messages_.errors.empty());
-    QCOMPARE(Cell(0, 1), std::string("A"));
-    QCOMPARE(Cell(0, 2), std::string("B"));
-    QCOMPARE(Cell(1, 2), std::string("0"));
-    QCOMPARE(Cell(0, 3), std::string());
-    QCOMPARE(main_->Editor->toPlainText(), QString());
-    QVERIFY(!main_->Timer1.IsActive());
-  }
-
-  void EmptyClipboardClearsAndSwitchesTheTimerOn() {
-    main_->Table->TableCell(0, 1, "A");
-    main_->Timer1.Disable();
-    QGuiApplication::clipboard()->clear();
-    main_->BitBtn1Click();
-    QCOMPARE(Cell(0, 1), std::string());
-    QVERIFY(main_->Timer1.IsActive());
-    QVERIFY(messages_.notices.empty());
-  }
-
-  void CopyPutsEditorTextOnTheClipboard() {
-    main_->Editor->setPlainText("a  b   c\n東京 1  ");
-    main_->BitBtn2Click();
-    QCOMPARE(ClipboardCp932(), Utf8ToCp932("a  b   c\r\n東京 1  "));
-    main_->chkAsHTML->setChecked(true);
-    main_->BitBtn2Click();
-    QCOMPARE(ClipboardCp932(), Utf8ToCp932("a &nbspb &nbsp c\r\n東京 1 &nbsp"));
-    QCOMPARE(main_->Editor->toPlainText(), QString("a  b   c\n東京 1  "));
-    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
-    main_->Editor->clear();
-    main_->BitBtn2Click();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
-  }
-
-  void ExitButtonClosesTheWindow() {
-    ShowWindow();
-    main_->BitBtn4->click();
-    QVERIFY(!main_->isVisible());
-  }
-
-  void WithoutASettingsFileTheWindowKeepsItsDesignAndTenPoints() {
-    main_->Timer1.Disable();
-    ShowWindow();
-    for (int row = 1; row <= 50; ++row) {
-      QCOMPARE(Cell(0, row), std::string());
-      QCOMPARE(Cell(1, row), std::string("0"));
-    }
-    QVERIFY(main_->chkWriteNum->isChecked());
-    QVERIFY(!main_->chkWriteUnit->isChecked());
-    QVERIFY(!main_->chkAsHTML->isChecked());
-    QVERIFY(main_->radbtnAuto->isChecked());
-    QVERIFY(!main_->Memo1->isEnabled());
-    QCOMPARE(main_->seWidth->Value(), 70);
-    QCOMPARE(main_->Memo1->toPlainText(), QString("1"));
-    QCOMPARE(main_->edMaterial->text(), QString("_"));
-    QCOMPARE(main_->edUnit->text(), QString("%"));
-    QCOMPARE(main_->Editor->font().pointSize(), 10);
-    QCOMPARE(main_->Editor->font().family(), QString("IPAGothic"));
-    // Nothing differed from the design, so no handler ran.
-    QCOMPARE(main_->Label1->text(), QString("を _ １個とする"));
-    QVERIFY(!main_->Timer1.IsActive());
-    QVERIFY(!std::filesystem::exists(settings_path_));
-    QVERIFY(messages_.errors.empty());
-  }
-
-  void LoadRestoresEveryEntryItReads() {
-    std::string file =
-        "[Table]\r\n1,0=東京\r\n1,1=12.5\r\n2,0=空\r\n2,1=\r\n"
-        "50,0=最後\r\n50,1=-3\r\n";
-    file +=
-        "[Setting]\r\n棒の素材となる文字（半角）：=*\r\n数値も記入=0\r\n"
-        "単位も記入=-1\r\nHTML形式でクリップボード出力=2\r\nUnit=kg\r\n"
-        "メーラーの折り返し幅に合わせる（自動）=0\r\n"
-        "幅（半角文字数）：=0x28\r\nFontSize=14\r\nScale=2.5\r\n"
-        "FontName=DejaVu Sans Mono\r\n";
-    WriteSettingsFile(settings_path_, file);
-    ShowWindow();
-    QCOMPARE(Cell(0, 1), Utf8ToCp932("東京"));
-    QCOMPARE(Cell(1, 1), std::string("12.5"));
-    QCOMPARE(Cell(0, 2), Utf8ToCp932("空"));
-    QCOMPARE(Cell(1, 2), std::string());
-    QCOMPARE(Cell(0, 3), std::string());
-    QCOMPARE(Cell(1, 3), std::string("0"));
-    QCOMPARE(Cell(0, 50), Utf8ToCp932("最後"));
-    QCOMPARE(Cell(1, 50), std::string("-3"));
-    QCOMPARE(Cell(0, 0), quillmark::InitialLabelHeader());
-    QVERIFY(!main_->chkWriteNum->isChecked());
-    QVERIFY(main_->chkWriteUnit->isChecked());
-    QVERIFY(main_->chkAsHTML->isChecked());
-    QVERIFY(main_->radbtnManual->isChecked());
-    QVERIFY(!main_->radbtnAuto->isChecked());
-    QVERIFY(main_->Memo1->isEnabled());
-    QVERIFY(!main_->seWidth->isEnabled());
-    QCOMPARE(main_->seWidth->Value(), 40);
-    QCOMPARE(main_->seWidth->text(), QString("40"));
-    QCOMPARE(main_->Memo1->toPlainText(), QString("2.5"));
-    QCOMPARE(main_->Editor->font().pointSize(), 14);
-    QCOMPARE(main_->Editor->font().family(), QString("DejaVu Sans Mono"));
-    // Material and unit are written by the save but never read back.
-    QCOMPARE(main_->edMaterial->text(), QString("_"));
-    QCOMPARE(main_->edUnit->text(), QString("%"));
-    // The number box went off: the unit controls follow it.
-    QVERIFY(!main_->chkWriteUnit->isEnabled());
-    QVERIFY(!main_->edUnit->isEnabled());
-    QVERIFY(messages_.errors.empty());
-    // The load itself does not render.
-    QCOMPARE(main_->Editor->toPlainText(), QString());
-  }
-
-  // Each entry alone, against a window whose timer is off: the change
-  // handler shows in Label1, the manual-mode handler in the enabled fields,
-  // and either one in the timer.
-  void LoadRunsExactlyTheHandlersOfTheControlsItChanges() {
-    struct Case {
-      const char* entry;
-      bool change_handler_runs;
-      bool manual_handler_runs;
-    };
-    const Case cases[] = {
-        {"数値も記入=0", true, false},
-        {"数値も記入=1", false, false},
-        {"単位も記入=1", true, false},
-        {"単位も記入=0", false, false},
-        {"Scale=3", true, false},
-        {"Scale=1", false, false},
-        {"メーラーの折り返し幅に合わせる（自動）=0", false, true},
-        {"メーラーの折り返し幅に合わせる（自動）=1", false, false},
-        {"HTML形式でクリップボード出力=1", false, false},
-        {"幅（半角文字数）：=12", false, false},
-        {"FontSize=20", false, false},
-        {"FontName=DejaVu Sans", false, false},
-        {"Unit=kg", false, false},
-        {"棒の素材となる文字（半角）：=*", false, false},
-    };
-    for (const Case& c : cases) {
-      init();
-      WriteSettingsFile(settings_path_, "[Table]\r\n1,1=5\r\n[Setting]\r\n" +
-                                            std::string(c.entry) + "\r\n");
-      main_->Timer1.Disable();
-      ShowWindow();
-      const bool label_rewritten =
-          main_->Label1->text() != QString("を _ １個とする");
-      QVERIFY2(label_rewritten == c.change_handler_runs, c.entry);
-      QVERIFY2(main_->Memo1->isEnabled() == c.manual_handler_runs, c.entry);
-      QVERIFY2(main_->seWidth->isEnabled() == !c.manual_handler_runs, c.entry);
-      QVERIFY2(main_->Timer1.IsActive() ==
-                   (c.change_handler_runs || c.manual_handler_runs),
-               c.entry);
-      QCOMPARE(Cell(1, 1), std::string("5"));
-    }
-  }
-
-  void LoadKeepsTheFamilyForAnEmptyNameAndTenPointsForNoSize() {
-    struct Case {
-      const char* entries;
-      int points;
-    };
-    const Case cases[] = {{"FontName=\r\nFontSize=\r\n", 10},
-                          {"FontSize=abc\r\n", 10},
-                          {"FontSize=0\r\n", 10},
-                          {"FontSize=-4\r\n", 10},
-                          {"FontSize=8\r\n", 8}};
-    for (const Case& c : cases) {
-      init();
-      WriteSettingsFile(settings_path_,
-                        std::string("[Setting]\r\n") + c.entries);
-      ShowWindow();
-      QVERIFY2(main_->Editor->font().pointSize() == c.points, c.entries);
-      QCOMPARE(main_->Editor->font().family(), QString("IPAGothic"));
-    }
-  }
-
-  void CloseWritesAll110EntriesInOrder() {
-    ShowWindow();
-    main_->BitBtn5Click();
-    main_->Table->TableCell(0, 1, Utf8ToCp932("東京"));
-    main_->Table->TableCell(1, 1, "12.5");
-    main_->Table->TableCell(0, 50, "last");
-    main_->Table->TableCell(1, 50, "");
-    main_->edMaterial->setText("■");
-    main_->edUnit->setText("円");
-    main_->chkWriteNum->setChecked(false);
-    main_->chkWriteUnit->setChecked(true);
-    main_->chkAsHTML->setChecked(true);
-    main_->radbtnManual->setChecked(true);
-    main_->seWidth->setValue(33);
-    main_->Memo1->setPlainText("2.5\n7");
-    QFont font = main_->Editor->font();
-    font.setFamily("ＭＳゴシックの長い長い名前の書体");  // 34 bytes in CP932
-    font.setPointSize(11);
-    main_->Editor->setFont(font);
-    main_->BitBtn4->click();
-    QVERIFY(!main_->isVisible());
-    QVERIFY(messages_.errors.empty());
-
-    std::vector<std::string> expected_keys = {"[Table]"};
-    for (int row = 1; row <= 50; ++row) {
-      expected_keys.push_back(std::to_string(row) + ",0");
-      expected_keys.push_back(std::to_string(row) + ",1");
-    }
-    namespace keys = quillmark::settings_keys;
-    for (const std::string& key :
-         {std::string("[Setting]"), keys::Material(), keys::WriteNum(),
-          keys::WriteUnit(), keys::AsHtml(), keys::Unit(), keys::AutoScale(),
-          keys::Width(), keys::FontSize(), keys::Scale(), keys::FontName()}) {
-      expected_keys.push_back(key);
-    }
-    QCOMPARE(KeysInOrder(ReadFileBytes(settings_path_)), expected_keys);
-
-    const quillmark::SettingsStore store(settings_path_);
-    auto read = [&](const std::string& section, const std::string& key) {
-      return store.ReadText(section, key, "missing");
-    };
-    const std::string table = keys::TableSection();
-    const std::string setting = keys::SettingSection();
-    QCOMPARE(read(table, "1,0"), Utf8ToCp932("東京"));
-    QCOMPARE(read(table, "1,1"), std::string("12.5"));
-    QCOMPARE(read(table, "2,0"), std::string());
-    QCOMPARE(read(table, "2,1"), std::string("0"));
-    QCOMPARE(read(table, "50,0"), std::string("last"));
-    QCOMPARE(read(table, "50,1"), std::string());
-    QCOMPARE(read(setting, keys::Material()), Utf8ToCp932("■"));
-    QCOMPARE(read(setting, keys::WriteNum()), std::string("0"));
-    QCOMPARE(read(setting, keys::WriteUnit()), std::string("1"));
-    QCOMPARE(read(setting, keys::AsHtml()), std::string("1"));
-    QCOMPARE(read(setting, keys::Unit()), Utf8ToCp932("円"));
-    QCOMPARE(read(setting, keys::AutoScale()), std::string("0"));
-    QCOMPARE(read(setting, keys::Width()), std::string("33"));
-    QCOMPARE(read(setting, keys::FontSize()), std::string("11"));
-    QCOMPARE(read(setting, keys::Scale()), std::string("2.5"));
-    // Cut to 31 bytes without splitting the last double-byte character.
-    QCOMPARE(read(setting, keys::FontName()),
-             Utf8ToCp932("ＭＳゴシックの長い長い名前の書"));
-  }
-
-  void ANonIntegerWidthIsSavedAsZeroAndTheDesignFontAsNinePoints() {
-    main_->seWidth->clear();
-    QTest::keyClicks(main_->seWidth, "-");
-    main_->close();  // the title bar's way
-    const quillmark::SettingsStore store(settings_path_);
-    namespace keys = quillmark::settings_keys;
-    QCOMPARE(store.ReadText(keys::SettingSection(), keys::Width(), ""),
-             std::string("0"));
-    // Never shown, so never loaded: 12 pixels at 96 dots per inch.
-    QCOMPARE(store.ReadInteger(keys::SettingSection(), keys::FontSize(), 0),
-             int(std::lround(12 * 72.0 / main_->Editor->logicalDpiY())));
-  }
-
-  void AReadOnlyFileKeepsTheWindowOpenUntilACloseSucceeds() {
-    WriteSettingsFile(settings_path_, "[Table]\r\n1,0=old\r\n");
-    ShowWindow();
-    namespace fs = std::filesystem;
-    fs::permissions(settings_path_, fs::perms(0444));
-    main_->Table->TableCell(0, 1, "new");
-    main_->BitBtn4->click();
-    QVERIFY(main_->isVisible());
-    main_->close();
-    QVERIFY(main_->isVisible());
-    const std::string message =
-        settings_path_ + Utf8ToCp932(" に書き込めません");
-    QCOMPARE(messages_.errors, (std::vector<std::string>{message, message}));
-    QCOMPARE(ReadFileBytes(settings_path_),
-             Utf8ToCp932("[Table]\r\n1,0=old\r\n"));
-
-    fs::permissions(settings_path_, fs::perms(0644));
-    main_->BitBtn4->click();
-    QVERIFY(!main_->isVisible());
-    QCOMPARE(messages_.errors.size(), std::size_t(2));
-    const quillmark::SettingsStore store(settings_path_);
-    QCOMPARE(store.ReadText("Table", "1,0", ""), std::string("new"));
-  }
-
-  // Paths where no usable file lies: the window still appears at once with
-  // the defaults, and a close shows the message and leaves the thing as it
-  // was. A watchdog ends the test if the load blocks.
-  void OddSettingsPathsNeitherBlockTheWindowNorGetReplaced() {
-    namespace fs = std::filesystem;
-    const std::string fifo = folder_->filePath("fifo.INI").toStdString();
-    const std::string folder = folder_->filePath("folder.INI").toStdString();
-    const std::string sparse = folder_->filePath("sparse.INI").toStdString();
-    QCOMPARE(::mkfifo(fifo.c_str(), 0644), 0);
-    QVERIFY(fs::create_directory(folder));
-    WriteSettingsFile(sparse, "[Setting]\r\nFontSize=14\r\n");
-    fs::resize_file(sparse, std::uintmax_t{100} << 30);  // sparse: no disk
-    for (const std::string& path : {fifo, folder, sparse}) {
-      messages_ = RecordedMessages();
-      main_ = std::make_unique<TMain>(messages_);
-      main_->UseSettingsFile(path);
-      ::alarm(30);
-      ShowWindow();
-      ::alarm(0);
-      QCOMPARE(main_->Editor->font().pointSize(), 10);
-      QCOMPARE(Cell(1, 1), std::string("0"));
-      main_->close();
-      QVERIFY(main_->isVisible());
-      QCOMPARE(messages_.errors, std::vector<std::string>{
-                                     path + Utf8ToCp932(" に書き込めません")});
-    }
-    QVERIFY(fs::is_fifo(fifo));
-    QVERIFY(fs::is_empty(folder));
-    QCOMPARE(fs::file_size(sparse), std::uintmax_t{100} << 30);
-    // Nothing else beside them: no temporary was left.
-    QCOMPARE(
-        std::distance(fs::directory_iterator(folder_->path().toStdString()),
-                      fs::directory_iterator()),
-        3);
-  }
-
-  void FontButtonSetsTheWholeFontWithoutRendering() {
-    ShowWindow();
-    main_->Editor->setPlainText("chart");
-    main_->Timer1.Disable();
-    QFont chosen("DejaVu Sans", 20);
-    chosen.setUnderline(true);
-    OnFontDialog(this, [&](quillmark::OutputFontDialog& dialog) {
-      QCOMPARE(dialog.SelectedFont().pointSize(), 10);
-      QCOMPARE(dialog.SelectedFont().family(), QString("IPAGothic"));
-      QVERIFY(!dialog.Fonts->testOption(QFontDialog::MonospacedFonts));
-      dialog.Fonts->setCurrentFont(chosen);
-      dialog.accept();
-    });
-    main_->BitBtn6Click();
-    QCOMPARE(main_->Editor->font().family(), QString("DejaVu Sans"));
-    QCOMPARE(main_->Editor->font().pointSize(), 20);
-    QVERIFY(main_->Editor->font().underline());
-    QCOMPARE(main_->Editor->toPlainText(), QString("chart"));
-    QVERIFY(!main_->Timer1.IsActive());
-
-    // Escape cancels also from inside Qt's part of the dialog.
-    OnFontDialog(this, [](quillmark::OutputFontDialog& dialog) {
-      dialog.Fonts->setCurrentFont(QFont("IPAGothic", 30));
-      dialog.SetColour(Qt::red);
-      QTest::keyClick(dialog.Fonts, Qt::Key_Escape);
-      const bool closed = !dialog.isVisible();
-      if (!closed) dialog.reject();
-      QVERIFY(closed);
-    });
-    main_->BitBtn6Click();
-    QCOMPARE(main_->Editor->font().pointSize(), 20);
-    QCOMPARE(main_->Editor->palette().color(QPalette::Text),
-             QApplication::palette().color(QPalette::Text));
-  }
-
-  // The colour button opens Qt's colour dialog on the pane's colour; the
-  // colour chosen there draws the pane's text from the dialog's OK on, and
-  // the settings file never hears of it.
-  void FontButtonSetsTheTextColourForTheRunOnly() {
-    ShowWindow();
-    main_->FormClose();
-    const std::string saved_before = ReadFileBytes(settings_path_);
-    const QColor dark_red(0x80, 0x00, 0x00);
-    QColor offered;
-    OnFontDialog(this, [&](quillmark::OutputFontDialog& dialog) {
-      QCOMPARE(dialog.SelectedColour(),
-               main_->Editor->palette().color(QPalette::Text));
-      QTimer::singleShot(0, this, [&] {
-        auto* colours =
-            qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-        QVERIFY(colours);
-        offered = colours->currentColor();
-        colours->setCurrentColor(dark_red);
-        colours->accept();
-      });
-      dialog.ColourButton->click();
-      QCOMPARE(dialog.SelectedColour(), dark_red);
-      dialog.accept();
-    });
-    main_->BitBtn6Click();
-    QCOMPARE(offered, QApplication::palette().color(QPalette::Text));
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
-      QCOMPARE(main_->Editor->palette().color(group, QPalette::Text), dark_red);
-    }
-    main_->FormClose();
-    QVERIFY(!saved_before.empty());
-    QCOMPARE(ReadFileBytes(settings_path_), saved_before);
-  }
-
-  void HelpShowsTheAboutBoxOnlyWhenTheIconLoads() {
-    std::vector<QUrl> opened;
-    main_->AboutBox = new quillmark::TAboutBox(
-        [&opened](const QUrl& url) { opened.push_back(url); }, main_.get());
-    const QString start_folder = QDir::currentPath();
-
-    QVERIFY(QDir::setCurrent(folder_->path()));  // no icon here
-    const bool ran = main_->Dispatch([&] { main_->BitBtn3Click(); });
-    QVERIFY(QDir::setCurrent(start_folder));
-    QVERIFY(!ran);
-    QCOMPARE(messages_.errors, std::vector<std::string>{Utf8ToCp932(
-                                   "ファイル Quillmark.ico は開けません")});
-    QVERIFY(!main_->AboutBox->isVisible());
-    QVERIFY(opened.empty());
-
-    // The build puts the icon beside the test program.
-    QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
-    main_->BitBtn3->click();
-    QVERIFY(QDir::setCurrent(start_folder));
-    QCOMPARE(messages_.errors.size(), std::size_t(1));
-    QVERIFY(main_->AboutBox->isVisible());
-    QCOMPARE(main_->AboutBox->ProductName->text(), QString("Quillmark"));
-    QCOMPARE(opened,
-             std::vector<QUrl>{QUrl::fromLocalFile(
-                 QCoreApplication::applicationDirPath() + "/Help.htm")});
-  }
-
-  void ErrorDisplayShowsTheMessageWithAFullStop() {
-    quillmark::MessageBoxDisplay display;
-    QString caption, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    auto read_and_close = [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QVERIFY(box);
-      caption = box->windowTitle();
-      text = box->text();
-      icon = box->icon();
-      box->accept();
-    };
-    QTimer::singleShot(0, this, read_and_close);
-    display.ShowError(Utf8ToCp932("クリップボードを開くことができません"));
-    QCOMPARE(caption, QString("Quillmark"));
-    QCOMPARE(text, QString("クリップボードを開くことができません."));
-    QCOMPARE(icon, QMessageBox::Critical);
-
-    QTimer::singleShot(0, this, read_and_close);
-    display.ShowNotice(quillmark::PasteFailureMessage());
-    QCOMPARE(caption, QString("Quillmark"));
-    QCOMPARE(text, QString("有効な表データをクリップボードにコピーしてから"
-                           "貼り付けてください。"));
-    QCOMPARE(icon, QMessageBox::NoIcon);
-  }
-
-  // Qt would guess rich text from the tags and show a bold 12.
-  void MessageBoxesShowTagsAsTypedAndShortenHugeMessages() {
-    quillmark::MessageBoxDisplay display;
-    QString text;
-    Qt::TextFormat format = Qt::AutoText;
-    auto read_and_close = [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QVERIFY(box);
-      text = box->text();
-      format = box->textFormat();
-      box->accept();
-    };
-    QTimer::singleShot(0, this, read_and_close);
-    display.ShowError(Utf8ToCp932("'<b>12</b>' は浮動小数点数ではありません"));
-    QCOMPARE(format, Qt::PlainText);
-    QCOMPARE(text, QString("'<b>12</b>' は浮動小数点数ではありません."));
-
-    QTimer::singleShot(0, this, read_and_close);
-    display.ShowNotice("<i>&amp;</i>");
-    QCOMPARE(format, Qt::PlainText);
-    QCOMPARE(text, QString("<i>&amp;</i>"));
-
-    // A bad cell of a megabyte; the full stop belongs to the whole message.
-    QTimer::singleShot(0, this, read_and_close);
-    display.ShowError("'" + std::string(1 << 20, 'x') + "' y");
-    QCOMPARE(text.size(), qsizetype(2000));
-    QCOMPARE(text, "'" + QString(999, 'x') + "…" + QString(995, 'x') + "' y.");
-  }
-
-  void ShorteningKeepsCharactersAndLineBreaksWhole() {
-    using quillmark::ShortenForDisplay;
-    const std::string kanji = "字";  // three bytes in UTF-8
-    const std::string emoji = "😀";   // a surrogate pair in UTF-16
-    auto repeat = [](const std::string& piece, int count) {
-      std::string text;
-      for (int i = 0; i < count; ++i) text += piece;
-      return text;
-    };
-    const struct {
-      const char* name;
-      std::string text;
-      std::string expected;
-    } cases[] = {
-        {"2000 characters stay whole", repeat(kanji, 2000),
-         repeat(kanji, 2000)},
-        {"2001 characters are cut", repeat(kanji, 2001),
-         repeat(kanji, 1000) + "…" + repeat(kanji, 999)},
-        {"characters beyond the BMP count once", repeat(emoji, 3000),
-         repeat(emoji, 1000) + "…" + repeat(emoji, 999)},
-        {"CR LF across the first cut",
-         repeat("a", 999) + "\r\n" + repeat("b", 2000),
-         repeat("a", 999) + "…" + repeat("b", 999)},
-        {"CR LF across the second cut",
-         repeat("a", 2000) + "\r\n" + repeat("b", 998),
-         repeat("a", 1000) + "…" + repeat("b", 998)},
-    };
-    for (const auto& c : cases) {
-      QVERIFY2(ShortenForDisplay(c.text) == c.expected, c.name);
-    }
-  }
+  RecordedMessages messages_;
+  std::optional<quillmark::test_support::TempFolder> folder_;
+  std::string settings_path_;
+  std::unique_ptr<TMain> main_;
 };
 
-QTEST_MAIN(MainformTest)
-#include "Mainform_test.moc"
+TEST_F(TMainTest, WindowIsFixedAndTitled) {
+  ASSERT_TRUE(ShowWindow());
+  EXPECT_EQ(main_->windowTitle(), QString("Quillmark ver. 1.2"));
+  EXPECT_EQ(main_->size(), QSize(789, 452));
+  EXPECT_EQ(main_->minimumSize(), main_->maximumSize());
+  EXPECT_FALSE((main_->windowFlags() & Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE((main_->windowFlags() & Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(main_->font().pixelSize(), 12);
+  EXPECT_EQ(main_->Editor->font().family(), QString("IPAGothic"));
+  EXPECT_EQ(main_->BitBtn1->text(), QString("  貼り付け(&P)"));
+  EXPECT_EQ(main_->BitBtn2->geometry(), QRect(280, 408, 185, 25));
+  EXPECT_EQ(main_->Editor->geometry(), QRect(280, 72, 481, 318));
+  EXPECT_EQ(main_->Label1->pos(), QPoint(421, 42));
+  EXPECT_TRUE(main_->Timer1.IsActive());
+}
+
+TEST_F(TMainTest, TabOrderFollowsTheDesign) {
+  const QList<QWidget*> expected = {
+      main_->Table,        main_->BitBtn1,    main_->edMaterial,
+      main_->Memo1,        main_->BitBtn2,    main_->chkWriteNum,
+      main_->radbtnManual, main_->radbtnAuto, main_->BitBtn3,
+      main_->BitBtn4,      main_->Editor,     main_->BitBtn5,
+      main_->chkWriteUnit, main_->edUnit,     main_->chkAsHTML,
+      main_->seWidth,      main_->BitBtn6};
+  QWidget* widget = main_->Table;
+  for (int i = 1; i < expected.size(); ++i) {
+    // Skip the inner widgets of composite controls.
+    do {
+      widget = widget->nextInFocusChain();
+    } while (!expected.contains(widget));
+    EXPECT_EQ(widget, expected[i]);
+  }
+}
+
+TEST(RerenderTimerTest, OnWhileOnKeepsItsCountOffThenOnStartsAfresh) {
+  quillmark::RerenderTimer timer;
+  EXPECT_FALSE(timer.IsActive());
+  EXPECT_EQ(timer.RemainingTime(), -1);
+  timer.Enable();
+  QElapsedTimer since_first_on;
+  since_first_on.start();
+  QTest::qWait(150);
+  timer.Enable();
+  EXPECT_TRUE(timer.IsActive());
+  const qint64 counted = since_first_on.elapsed();
+  EXPECT_LE(timer.RemainingTime(), MostLeftOfACountBegunBefore(counted));
+
+  timer.Disable();
+  EXPECT_FALSE(timer.IsActive());
+  QElapsedTimer since_on_again;
+  since_on_again.start();
+  timer.Enable();
+  const int left = timer.RemainingTime();
+  EXPECT_GE(left, LeastLeftOfACountBegunAfter(since_on_again.elapsed()));
+}
+
+TEST_F(TMainTest, EveryTriggerSwitchesTheTimerOnAndNothingElseDoes) {
+  struct Case {
+    const char* name;
+    std::function<void(TMain&)> act;
+    bool switches_on;
+  };
+  const std::vector<Case> cases = {
+      {"material typed", [](TMain& m) { m.edMaterial->setText("*"); }, true},
+      {"unit typed", [](TMain& m) { m.edUnit->setText("kg"); }, true},
+      {"scale typed", [](TMain& m) { m.Memo1->setPlainText("2"); }, true},
+      {"number box", [](TMain& m) { m.chkWriteNum->click(); }, true},
+      {"unit box", [](TMain& m) { m.chkWriteUnit->click(); }, true},
+      {"manual mode", [](TMain& m) { m.radbtnManual->click(); }, true},
+      {"auto mode",
+       [](TMain& m) {
+         m.radbtnManual->setChecked(true);
+         m.Timer1.Disable();
+         m.radbtnAuto->click();
+       },
+       true},
+      {"key in grid", [](TMain& m) { m.TableKeyUp(); }, true},
+      {"paste",
+       [](TMain& m) {
+         PutOnClipboard("A,1\n");
+         m.BitBtn1->click();
+       },
+       true},
+      {"width", [](TMain& m) { m.seWidth->setValue(40); }, false},
+      {"width stepped", [](TMain& m) { m.seWidth->stepUp(); }, false},
+      {"html box", [](TMain& m) { m.chkAsHTML->click(); }, false},
+      {"clear", [](TMain& m) { m.BitBtn5->click(); }, false},
+      {"copy", [](TMain& m) { m.BitBtn2->click(); }, false},
+      {"failed paste",
+       [](TMain& m) {
+         PutOnClipboard("A");
+         m.BitBtn1->click();
+       },
+       false},
+      {"selected radio clicked again", [](TMain& m) { m.radbtnAuto->click(); },
+       false},
+      {"same material set", [](TMain& m) { m.edMaterial->setText("_"); },
+       false},
+      {"same scale set", [](TMain& m) { m.Memo1->setPlainText("1"); }, false},
+      {"same check set", [](TMain& m) { m.chkWriteNum->setChecked(true); },
+       false},
+      {"mouse in grid", [](TMain& m) { m.TableMouseUp(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    main_->Timer1.Disable();
+    c.act(*main_);
+    EXPECT_EQ(main_->Timer1.IsActive(), c.switches_on);
+  }
+}
+
+TEST_F(TMainTest, OtherTriggersDoNotRestartARunningCountButTheGridDoes) {
+  ASSERT_TRUE(main_->Timer1.IsActive());  // on since the window was made
+  QElapsedTimer since_made;
+  since_made.start();
+  QTest::qWait(150);
+  main_->edMaterial->setText("*");
+  const qint64 counted = since_made.elapsed();
+  EXPECT_LE(main_->Timer1.RemainingTime(),
+            MostLeftOfACountBegunBefore(counted));
+
+  QElapsedTimer since_key;
+  since_key.start();
+  main_->TableKeyUp();
+  const int left = main_->Timer1.RemainingTime();
+  EXPECT_GE(left, LeastLeftOfACountBegunAfter(since_key.elapsed()));
+}
+
+TEST_F(TMainTest, KeyReleasedInTheGridEditorRestartsTheCount) {
+  ASSERT_TRUE(main_->Timer1.IsActive());  // on since the window was made
+  QElapsedTimer since_made;
+  since_made.start();
+  ASSERT_TRUE(ShowWindow());
+  QTest::qWait(150);
+  auto* cell_editor = qobject_cast<QLineEdit*>(
+      main_->Table->indexWidget(main_->Table->currentIndex()));
+  ASSERT_TRUE(cell_editor);
+  const qint64 counted = since_made.elapsed();
+  ASSERT_LE(main_->Timer1.RemainingTime(),
+            MostLeftOfACountBegunBefore(counted));
+
+  QElapsedTimer since_key;
+  since_key.start();
+  QTest::keyClick(cell_editor, Qt::Key_Right);
+  const int left = main_->Timer1.RemainingTime();
+  EXPECT_GE(left, LeastLeftOfACountBegunAfter(since_key.elapsed()));
+}
+
+TEST_F(TMainTest, NumberBoxEnablesTheUnitControls) {
+  EXPECT_EQ(main_->chkWriteUnit->isEnabled(), true);
+  EXPECT_EQ(main_->edUnit->isEnabled(), true);
+  main_->chkWriteUnit->setChecked(true);
+  main_->chkWriteNum->click();
+  EXPECT_FALSE(main_->chkWriteUnit->isEnabled());
+  EXPECT_FALSE(main_->edUnit->isEnabled());
+  EXPECT_TRUE(main_->chkWriteUnit->isChecked());
+  main_->chkWriteNum->click();
+  EXPECT_TRUE(main_->chkWriteUnit->isEnabled());
+  EXPECT_TRUE(main_->edUnit->isEnabled());
+  main_->chkWriteUnit->click();  // unchecked: the unit edit stays enabled
+  EXPECT_TRUE(main_->edUnit->isEnabled());
+}
+
+TEST_F(TMainTest, ScaleModeEnablesItsOwnControls) {
+  EXPECT_FALSE(main_->Memo1->isEnabled());
+  EXPECT_TRUE(main_->seWidth->isEnabled());
+  main_->radbtnManual->click();
+  EXPECT_TRUE(main_->Memo1->isEnabled());
+  EXPECT_FALSE(main_->seWidth->isEnabled());
+  EXPECT_FALSE(main_->radbtnAuto->isChecked());
+  main_->radbtnAuto->click();
+  EXPECT_FALSE(main_->Memo1->isEnabled());
+  EXPECT_TRUE(main_->seWidth->isEnabled());
+}
+
+TEST_F(TMainTest, Label1NamesTheMaterial) {
+  EXPECT_EQ(main_->Label1->text(), QString("を _ １個とする"));
+  main_->edMaterialChange();
+  EXPECT_EQ(main_->Label1->text(), QString("を _１個とする"));
+  main_->edMaterial->setText("*");
+  EXPECT_EQ(main_->Label1->text(), QString("を *１個とする"));
+  main_->edMaterial->setText("");
+  EXPECT_EQ(main_->Label1->text(), QString("を １個とする"));
+  EXPECT_EQ(main_->Label1->width(), main_->Label1->sizeHint().width());
+}
+
+TEST_F(TMainTest, FirstShowLaysOutWithTheDesignLabelWidths) {
+  main_->Label2->resize(144, main_->Label2->height());
+  main_->Label3->resize(308, main_->Label3->height());
+  ASSERT_TRUE(ShowWindow());
+  EXPECT_EQ(main_->edMaterial->pos(), QPoint(189, 13));
+  EXPECT_EQ(main_->seWidth->pos(), QPoint(667, 16));
+  EXPECT_EQ(main_->Table->geometry(), QRect(24, 72, 253, 318));
+}
+
+TEST_F(TMainTest, FirstShowLaysOutBesideTheRealLabelWidths) {
+  ASSERT_TRUE(ShowWindow());
+  EXPECT_EQ(main_->Label2->width(), main_->Label2->sizeHint().width());
+  EXPECT_EQ(main_->edMaterial->x(), 40 + main_->Label2->sizeHint().width() + 5);
+  EXPECT_EQ(main_->seWidth->x(), 354 + main_->Label3->sizeHint().width() + 5);
+  // Moving a column later does not move anything.
+  main_->Table->SetColWidths(0, 60);
+  main_->TableMouseUp();
+  EXPECT_EQ(main_->Table->width(), 253);
+}
+
+TEST_F(TMainTest, FirstShowSetsTheInitialHeadersAndClearedRows) {
+  ASSERT_TRUE(ShowWindow());
+  EXPECT_EQ(Cell(0, 0), quillmark::InitialLabelHeader());
+  EXPECT_EQ(Cell(1, 0), quillmark::InitialValueHeader());
+  EXPECT_EQ(Cell(0, 50), std::string());
+  EXPECT_EQ(Cell(1, 50), std::string("0"));
+  EXPECT_TRUE(messages_.errors.empty());
+}
+
+TEST_F(TMainTest, MouseUpCentresBothHeadersOnTheirColumns) {
+  struct Case {
+    int width, label_spaces, value_spaces;
+  };
+  const Case cases[] = {{14, 0, 0}, {20, 0, 1}, {25, 1, 1},
+                        {64, 4, 5}, {93, 7, 8}, {133, 11, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("column width " + std::to_string(c.width));
+    main_->Table->SetColWidths(0, c.width);
+    main_->Table->SetColWidths(1, c.width);
+    main_->TableMouseUp();
+    EXPECT_EQ(Cell(0, 0),
+              std::string(c.label_spaces, ' ') + Utf8ToCp932("ラベル"));
+    EXPECT_EQ(Cell(1, 0),
+              std::string(c.value_spaces, ' ') + Utf8ToCp932("数値"));
+  }
+}
+
+TEST_F(TMainTest, ClearEmptiesEveryDataRowAndTheOutputOnly) {
+  ASSERT_TRUE(ShowWindow());
+  main_->Table->TableCell(0, 50, "last");
+  main_->Table->TableCell(1, 7, "3.5");
+  main_->Editor->setPlainText("chart");
+  for (const bool timer_on : {true, false}) {
+    SCOPED_TRACE(timer_on ? "timer on" : "timer off");
+    timer_on ? main_->Timer1.Enable() : main_->Timer1.Disable();
+    main_->BitBtn5->click();
+    for (int row = 1; row <= 50; ++row) {
+      EXPECT_EQ(Cell(0, row), std::string());
+      EXPECT_EQ(Cell(1, row), std::string("0"));
+    }
+    EXPECT_EQ(Cell(0, 0), quillmark::InitialLabelHeader());
+    EXPECT_EQ(main_->Editor->toPlainText(), QString());
+    EXPECT_EQ(main_->Timer1.IsActive(), timer_on);
+  }
+}
+
+TEST_F(TMainTest, RenderWaitsWhileRowOneHoldsAZero) {
+  for (const char* held : {"0", "0.", "."}) {
+    SCOPED_TRACE(held);
+    FillRows({{"A", held}, {"B", "5"}});
+    main_->Editor->setPlainText("before");
+    main_->Timer1.Enable();
+    main_->Timer1Timer();
+    EXPECT_TRUE(main_->Timer1.IsActive());
+    EXPECT_EQ(main_->Editor->toPlainText(), QString("before"));
+  }
+  FillRows({{"A", " 0"}, {"B", "5"}});
+  main_->Timer1Timer();
+  EXPECT_FALSE(main_->Timer1.IsActive());
+  EXPECT_NE(main_->Editor->toPlainText(), QString("before"));
+}
+
+TEST_F(TMainTest, RenderFillsEditorWithTheChartLines) {
+  FillRows({{"Tokyo", "12.5"}, {"大阪", "7"}, {"Nagoya", "-3"}});
+  main_->seWidth->setValue(40);
+  main_->chkWriteUnit->setChecked(true);
+  main_->Timer1Timer();
+  EXPECT_FALSE(main_->Timer1.IsActive());
+
+  quillmark::DataTable table;
+  table.ClearDataRows();
+  for (int column = 0; column < 2; ++column) {
+    for (int row = 1; row <= 3; ++row) {
+      table.TableCell(column, row, Cell(column, row));
+    }
+  }
+  quillmark::LastValues values{};
+  quillmark::TChartOptions options;
+  options.Width = 40;
+  options.WriteUnit = true;
+  std::string expected;
+  for (const std::string& line :
+       quillmark::RenderChart(table, options, values)) {
+    if (!expected.empty()) expected += "\r\n";
+    expected += line;
+  }
+  EXPECT_EQ(main_->EditorText(), expected);
+}
+
+TEST_F(TMainTest, FailedRenderIsShownAndLeavesEditorAlone) {
+  FillRows({{"A", "abc"}});
+  main_->Editor->setPlainText("before");
+  EXPECT_FALSE(main_->Dispatch([&] { main_->Timer1Timer(); }));
+  EXPECT_EQ(messages_.errors.size(), std::size_t(1));
+  EXPECT_EQ(Cp932ToUtf8(messages_.errors[0]),
+            std::string("'abc' は浮動小数点数ではありません"));
+  EXPECT_EQ(main_->Editor->toPlainText(), QString("before"));
+  EXPECT_FALSE(main_->Timer1.IsActive());
+}
+
+TEST_F(TMainTest, OptionsComeFromTheControls) {
+  main_->edMaterial->setText("■");
+  main_->edUnit->setText("円");
+  main_->chkWriteUnit->setChecked(true);
+  main_->chkWriteNum->setChecked(false);  // disables the unit box
+  main_->radbtnManual->setChecked(true);
+  main_->Memo1->setPlainText("2.5\n7");
+  main_->seWidth->setValue(-12);
+  const quillmark::TChartOptions options = main_->ChartOptions();
+  EXPECT_EQ(options.Material, Utf8ToCp932("■"));
+  EXPECT_EQ(options.UnitText, Utf8ToCp932("円"));
+  EXPECT_EQ(options.WriteNum, false);
+  EXPECT_EQ(options.WriteUnit, true);
+  EXPECT_EQ(options.AutoScale, false);
+  EXPECT_EQ(options.Width, -12);
+  EXPECT_EQ(options.ScaleText, std::string("2.5"));
+}
+
+TEST_F(TMainTest, WidthHasNoBoundsAndReadsANonIntegerAsZero) {
+  main_->seWidth->setValue(2000000000);
+  EXPECT_EQ(main_->seWidth->Value(), 2000000000);
+  main_->seWidth->setValue(-5);
+  EXPECT_EQ(main_->seWidth->Value(), -5);
+  for (const char* typed : {"", "-"}) {
+    SCOPED_TRACE(std::string("typed \"") + typed + "\"");
+    main_->seWidth->setValue(0);
+    main_->seWidth->clear();
+    QTest::keyClicks(main_->seWidth, typed);
+    EXPECT_EQ(main_->seWidth->Value(), 0);
+    EXPECT_EQ(main_->seWidth->text(), QString("0"));
+  }
+}
+
+TEST_F(TMainTest, PasteFillsTheTableAndSwitchesTheTimerOn) {
+  main_->Editor->setPlainText("old chart");
+  main_->Timer1.Disable();
+  PutOnClipboard("A\t10\r\n東京　都,5\r\nλ,3\r\n");
+  main_->BitBtn1Click();
+  EXPECT_EQ(Cell(0, 1), std::string("A"));
+  EXPECT_EQ(Cell(1, 1), std::string("10"));
+  EXPECT_EQ(Cell(0, 2), Utf8ToCp932("東京　都"));
+  EXPECT_EQ(Cell(0, 3), Utf8ToCp932("λ"));
+  EXPECT_EQ(Cell(1, 4), std::string("0"));
+  EXPECT_EQ(main_->Editor->toPlainText(), QString());
+  EXPECT_TRUE(main_->Timer1.IsActive());
+  EXPECT_TRUE(messages_.notices.empty());
+  EXPECT_TRUE(messages_.errors.empty());
+}
+
+TEST_F(TMainTest, PasteReplacesCharactersWithoutACodePage932Form) {
+  PutOnClipboard("\u00e9t\u00e9,1\n😀,2");
+  main_->BitBtn1Click();
+  EXPECT_EQ(Cell(0, 1), std::string("?t?"));
+  EXPECT_EQ(Cell(0, 2), std::string("?"));
+}
+
+TEST_F(TMainTest, PasteOfSixtyLinesFillsRowFifty) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i) {
+    text += "L" + std::to_string(i) + "," + std::to_string(i) + "\n";
+  }
+  PutOnClipboard(text.c_str());
+  main_->BitBtn1Click();
+  EXPECT_EQ(Cell(0, 50), std::string("L50"));
+  EXPECT_EQ(Cell(1, 50), std::string("50"));
+  EXPECT_EQ(main_->Table->model()->rowCount(), 49);
+}
+
+// The user has scrolled the grid down with its scroll bar, the current
+// cell lower still; a paste, whole or failed part-way, shows row 1 and
+// moves the current cell to row 1 of its column.
+struct ScrolledPaste {
+  const char* name;
+  const char* clipboard;
+};
+void PrintTo(const ScrolledPaste& paste, std::ostream* out) {
+  *out << paste.name;
+}
+std::string ScrolledPasteName(
+    const testing::TestParamInfo<ScrolledPaste>& row) {
+  return row.param.name;
+}
+
+class TMainScrolledPasteTest
+    : public TMainTest,
+      public testing::WithParamInterface<ScrolledPaste> {};
+
+TEST_P(TMainScrolledPasteTest, PasteShowsRowOne) {
+  ASSERT_TRUE(ShowWindow());
+  TableGrid* grid = main_->Table;
+  grid->setCurrentIndex(grid->model()->index(29, 1));
+  grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+  ASSERT_GT(grid->rowAt(0), 0);
+  PutOnClipboard(GetParam().clipboard);
+  main_->BitBtn1Click();
+  EXPECT_EQ(grid->rowAt(0), 0);
+  EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
+  EXPECT_EQ(grid->CellText(0, 1), QString("A"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , TMainScrolledPasteTest,
+    testing::Values(ScrolledPaste{"WholePaste", "A,1\nB,2\n"},
+                    ScrolledPaste{"FailedPaste", "A,1\nB\nC,3\n"}),
+    ScrolledPasteName);
+
+TEST_F(TMainTest, FailedPasteShowsItsNoticeAndKeepsWhatItWrote) {
+  main_->Timer1.Disable();
+  main_->Editor->setPlainText("old chart");
+  PutOnClipboard("A,1\nB\nC,3");
+  main_->BitBtn1Click();
+  EXPECT_EQ(messages_.notices,
+            std::vector<std::string>{quillmark::PasteFailureMessage()});
+  EXPECT_TRUE(messages_.errors.empty());
+  EXPECT_EQ(Cell(0, 1), std::string("A"));
+  EXPECT_EQ(Cell(0, 2), std::string("B"));
+  EXPECT_EQ(Cell(1, 2), std::string("0"));
+  EXPECT_EQ(Cell(0, 3), std::string());
+  EXPECT_EQ(main_->Editor->toPlainText(), QString());
+  EXPECT_FALSE(main_->Timer1.IsActive());
+}
+
+TEST_F(TMainTest, EmptyClipboardClearsAndSwitchesTheTimerOn) {
+  main_->Table->TableCell(0, 1, "A");
+  main_->Timer1.Disable();
+  QGuiApplication::clipboard()->clear();
+  main_->BitBtn1Click();
+  EXPECT_EQ(Cell(0, 1), std::string());
+  EXPECT_TRUE(main_->Timer1.IsActive());
+  EXPECT_TRUE(messages_.notices.empty());
+}
+
+TEST_F(TMainTest, CopyPutsEditorTextOnTheClipboard) {
+  main_->Editor->setPlainText("a  b   c\n東京 1  ");
+  main_->BitBtn2Click();
+  EXPECT_EQ(ClipboardCp932(), Utf8ToCp932("a  b   c\r\n東京 1  "));
+  main_->chkAsHTML->setChecked(true);
+  main_->BitBtn2Click();
+  EXPECT_EQ(ClipboardCp932(), Utf8ToCp932("a &nbspb &nbsp c\r\n東京 1 &nbsp"));
+  EXPECT_EQ(main_->Editor->toPlainText(), QString("a  b   c\n東京 1  "));
+  EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasHtml());
+  main_->Editor->clear();
+  main_->BitBtn2Click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+}
+
+TEST_F(TMainTest, ExitButtonClosesTheWindow) {
+  ASSERT_TRUE(ShowWindow());
+  main_->BitBtn4->click();
+  EXPECT_FALSE(main_->isVisible());
+}
+
+TEST_F(TMainTest, WithoutASettingsFileTheWindowKeepsItsDesignAndTenPoints) {
+  main_->Timer1.Disable();
+  ASSERT_TRUE(ShowWindow());
+  for (int row = 1; row <= 50; ++row) {
+    EXPECT_EQ(Cell(0, row), std::string());
+    EXPECT_EQ(Cell(1, row), std::string("0"));
+  }
+  EXPECT_TRUE(main_->chkWriteNum->isChecked());
+  EXPECT_FALSE(main_->chkWriteUnit->isChecked());
+  EXPECT_FALSE(main_->chkAsHTML->isChecked());
+  EXPECT_TRUE(main_->radbtnAuto->isChecked());
+  EXPECT_FALSE(main_->Memo1->isEnabled());
+  EXPECT_EQ(main_->seWidth->Value(), 70);
+  EXPECT_EQ(main_->Memo1->toPlainText(), QString("1"));
+  EXPECT_EQ(main_->edMaterial->text(), QString("_"));
+  EXPECT_EQ(main_->edUnit->text(), QString("%"));
+  EXPECT_EQ(main_->Editor->font().pointSize(), 10);
+  EXPECT_EQ(main_->Editor->font().family(), QString("IPAGothic"));
+  // Nothing differed from the design, so no handler ran.
+  EXPECT_EQ(main_->Label1->text(), QString("を _ １個とする"));
+  EXPECT_FALSE(main_->Timer1.IsActive());
+  EXPECT_FALSE(std::filesystem::exists(settings_path_));
+  EXPECT_TRUE(messages_.errors.empty());
+}
+
+TEST_F(TMainTest, LoadRestoresEveryEntryItReads) {
+  std::string file =
+      "[Table]\r\n1,0=東京\r\n1,1=12.5\r\n2,0=空\r\n2,1=\r\n"
+      "50,0=最後\r\n50,1=-3\r\n";
+  file +=
+      "[Setting]\r\n棒の素材となる文字（半角）：=*\r\n数値も記入=0\r\n"
+      "単位も記入=-1\r\nHTML形式でクリップボード出力=2\r\nUnit=kg\r\n"
+      "メーラーの折り返し幅に合わせる（自動）=0\r\n"
+      "幅（半角文字数）：=0x28\r\nFontSize=14\r\nScale=2.5\r\n"
+      "FontName=DejaVu Sans Mono\r\n";
+  WriteSettingsFile(settings_path_, file);
+  ASSERT_TRUE(ShowWindow());
+  EXPECT_EQ(Cell(0, 1), Utf8ToCp932("東京"));
+  EXPECT_EQ(Cell(1, 1), std::string("12.5"));
+  EXPECT_EQ(Cell(0, 2), Utf8ToCp932("空"));
+  EXPECT_EQ(Cell(1, 2), std::string());
+  EXPECT_EQ(Cell(0, 3), std::string());
+  EXPECT_EQ(Cell(1, 3), std::string("0"));
+  EXPECT_EQ(Cell(0, 50), Utf8ToCp932("最後"));
+  EXPECT_EQ(Cell(1, 50), std::string("-3"));
+  EXPECT_EQ(Cell(0, 0), quillmark::InitialLabelHeader());
+  EXPECT_FALSE(main_->chkWriteNum->isChecked());
+  EXPECT_TRUE(main_->chkWriteUnit->isChecked());
+  EXPECT_TRUE(main_->chkAsHTML->isChecked());
+  EXPECT_TRUE(main_->radbtnManual->isChecked());
+  EXPECT_FALSE(main_->radbtnAuto->isChecked());
+  EXPECT_TRUE(main_->Memo1->isEnabled());
+  EXPECT_FALSE(main_->seWidth->isEnabled());
+  EXPECT_EQ(main_->seWidth->Value(), 40);
+  EXPECT_EQ(main_->seWidth->text(), QString("40"));
+  EXPECT_EQ(main_->Memo1->toPlainText(), QString("2.5"));
+  EXPECT_EQ(main_->Editor->font().pointSize(), 14);
+  EXPECT_EQ(main_->Editor->font().family(), QString("DejaVu Sans Mono"));
+  // Material and unit are written by the save but never read back.
+  EXPECT_EQ(main_->edMaterial->text(), QString("_"));
+  EXPECT_EQ(main_->edUnit->text(), QString("%"));
+  // The number box went off: the unit controls follow it.
+  EXPECT_FALSE(main_->chkWriteUnit->isEnabled());
+  EXPECT_FALSE(main_->edUnit->isEnabled());
+  EXPECT_TRUE(messages_.errors.empty());
+  // The load itself does not render.
+  EXPECT_EQ(main_->Editor->toPlainText(), QString());
+}
+
+// Each entry alone, against a window whose timer is off: the change
+// handler shows in Label1, the manual-mode handler in the enabled fields,
+// and either one in the timer.
+TEST_F(TMainTest, LoadRunsExactlyTheHandlersOfTheControlsItChanges) {
+  struct Case {
+    const char* entry;
+    bool change_handler_runs;
+    bool manual_handler_runs;
+  };
+  const Case cases[] = {
+      {"数値も記入=0", true, false},
+      {"数値も記入=1", false, false},
+      {"単位も記入=1", true, false},
+      {"単位も記入=0", false, false},
+      {"Scale=3", true, false},
+      {"Scale=1", false, false},
+      {"メーラーの折り返し幅に合わせる（自動）=0", false, true},
+      {"メーラーの折り返し幅に合わせる（自動）=1", false, false},
+      {"HTML形式でクリップボード出力=1", false, false},
+      {"幅（半角文字数）：=12", false, false},
+      {"FontSize=20", false, false},
+      {"FontName=DejaVu Sans", false, false},
+      {"Unit=kg", false, false},
+      {"棒の素材となる文字（半角）：=*", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Restart();
+    WriteSettingsFile(settings_path_, "[Table]\r\n1,1=5\r\n[Setting]\r\n" +
+                                          std::string(c.entry) + "\r\n");
+    main_->Timer1.Disable();
+    ASSERT_TRUE(ShowWindow());
+    const bool label_rewritten =
+        main_->Label1->text() != QString("を _ １個とする");
+    EXPECT_EQ(label_rewritten, c.change_handler_runs);
+    EXPECT_EQ(main_->Memo1->isEnabled(), c.manual_handler_runs);
+    EXPECT_EQ(main_->seWidth->isEnabled(), !c.manual_handler_runs);
+    EXPECT_EQ(main_->Timer1.IsActive(),
+              c.change_handler_runs || c.manual_handler_runs);
+    EXPECT_EQ(Cell(1, 1), std::string("5"));
+  }
+}
+
+TEST_F(TMainTest, LoadKeepsTheFamilyForAnEmptyNameAndTenPointsForNoSize) {
+  struct Case {
+    const char* entries;
+    int points;
+  };
+  const Case cases[] = {{"FontName=\r\nFontSize=\r\n", 10},
+                        {"FontSize=abc\r\n", 10},
+                        {"FontSize=0\r\n", 10},
+                        {"FontSize=-4\r\n", 10},
+                        {"FontSize=8\r\n", 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries);
+    Restart();
+    WriteSettingsFile(settings_path_, std::string("[Setting]\r\n") + c.entries);
+    ASSERT_TRUE(ShowWindow());
+    EXPECT_EQ(main_->Editor->font().pointSize(), c.points);
+    EXPECT_EQ(main_->Editor->font().family(), QString("IPAGothic"));
+  }
+}
+
+TEST_F(TMainTest, CloseWritesAll110EntriesInOrder) {
+  ASSERT_TRUE(ShowWindow());
+  main_->BitBtn5Click();
+  main_->Table->TableCell(0, 1, Utf8ToCp932("東京"));
+  main_->Table->TableCell(1, 1, "12.5");
+  main_->Table->TableCell(0, 50, "last");
+  main_->Table->TableCell(1, 50, "");
+  main_->edMaterial->setText("■");
+  main_->edUnit->setText("円");
+  main_->chkWriteNum->setChecked(false);
+  main_->chkWriteUnit->setChecked(true);
+  main_->chkAsHTML->setChecked(true);
+  main_->radbtnManual->setChecked(true);
+  main_->seWidth->setValue(33);
+  main_->Memo1->setPlainText("2.5\n7");
+  QFont font = main_->Editor->font();
+  font.setFamily("ＭＳゴシックの長い長い名前の書体");  // 34 bytes in CP932
+  font.setPointSize(11);
+  main_->Editor->setFont(font);
+  main_->BitBtn4->click();
+  EXPECT_FALSE(main_->isVisible());
+  EXPECT_TRUE(messages_.errors.empty());
+
+  std::vector<std::string> expected_keys = {"[Table]"};
+  for (int row = 1; row <= 50; ++row) {
+    expected_keys.push_back(std::to_string(row) + ",0");
+    expected_keys.push_back(std::to_string(row) + ",1");
+  }
+  namespace keys = quillmark::settings_keys;
+  for (const std::string& key :
+       {std::string("[Setting]"), keys::Material(), keys::WriteNum(),
+        keys::WriteUnit(), keys::AsHtml(), keys::Unit(), keys::AutoScale(),
+        keys::Width(), keys::FontSize(), keys::Scale(), keys::FontName()}) {
+    expected_keys.push_back(key);
+  }
+  EXPECT_EQ(KeysInOrder(quillmark::test_support::ReadFile(settings_path_)),
+            expected_keys);
+
+  const quillmark::SettingsStore store(settings_path_);
+  auto read = [&](const std::string& section, const std::string& key) {
+    return store.ReadText(section, key, "missing");
+  };
+  const std::string table = keys::TableSection();
+  const std::string setting = keys::SettingSection();
+  EXPECT_EQ(read(table, "1,0"), Utf8ToCp932("東京"));
+  EXPECT_EQ(read(table, "1,1"), std::string("12.5"));
+  EXPECT_EQ(read(table, "2,0"), std::string());
+  EXPECT_EQ(read(table, "2,1"), std::string("0"));
+  EXPECT_EQ(read(table, "50,0"), std::string("last"));
+  EXPECT_EQ(read(table, "50,1"), std::string());
+  EXPECT_EQ(read(setting, keys::Material()), Utf8ToCp932("■"));
+  EXPECT_EQ(read(setting, keys::WriteNum()), std::string("0"));
+  EXPECT_EQ(read(setting, keys::WriteUnit()), std::string("1"));
+  EXPECT_EQ(read(setting, keys::AsHtml()), std::string("1"));
+  EXPECT_EQ(read(setting, keys::Unit()), Utf8ToCp932("円"));
+  EXPECT_EQ(read(setting, keys::AutoScale()), std::string("0"));
+  EXPECT_EQ(read(setting, keys::Width()), std::string("33"));
+  EXPECT_EQ(read(setting, keys::FontSize()), std::string("11"));
+  EXPECT_EQ(read(setting, keys::Scale()), std::string("2.5"));
+  // Cut to 31 bytes without splitting the last double-byte character.
+  EXPECT_EQ(read(setting, keys::FontName()),
+            Utf8ToCp932("ＭＳゴシックの長い長い名前の書"));
+}
+
+TEST_F(TMainTest, ANonIntegerWidthIsSavedAsZeroAndTheDesignFontAsNinePoints) {
+  main_->seWidth->clear();
+  QTest::keyClicks(main_->seWidth, "-");
+  main_->close();  // the title bar's way
+  const quillmark::SettingsStore store(settings_path_);
+  namespace keys = quillmark::settings_keys;
+  EXPECT_EQ(store.ReadText(keys::SettingSection(), keys::Width(), ""),
+            std::string("0"));
+  // Never shown, so never loaded: 12 pixels at 96 dots per inch.
+  EXPECT_EQ(store.ReadInteger(keys::SettingSection(), keys::FontSize(), 0),
+            int(std::lround(12 * 72.0 / main_->Editor->logicalDpiY())));
+}
+
+TEST_F(TMainTest, AReadOnlyFileKeepsTheWindowOpenUntilACloseSucceeds) {
+  WriteSettingsFile(settings_path_, "[Table]\r\n1,0=old\r\n");
+  ASSERT_TRUE(ShowWindow());
+  namespace fs = std::filesystem;
+  fs::permissions(settings_path_, fs::perms(0444));
+  main_->Table->TableCell(0, 1, "new");
+  main_->BitBtn4->click();
+  EXPECT_TRUE(main_->isVisible());
+  main_->close();
+  EXPECT_TRUE(main_->isVisible());
+  const std::string message = settings_path_ + Utf8ToCp932(" に書き込めません");
+  EXPECT_EQ(messages_.errors, (std::vector<std::string>{message, message}));
+  EXPECT_EQ(quillmark::test_support::ReadFile(settings_path_),
+            Utf8ToCp932("[Table]\r\n1,0=old\r\n"));
+
+  fs::permissions(settings_path_, fs::perms(0644));
+  main_->BitBtn4->click();
+  EXPECT_FALSE(main_->isVisible());
+  EXPECT_EQ(messages_.errors.size(), std::size_t(2));
+  const quillmark::SettingsStore store(settings_path_);
+  EXPECT_EQ(store.ReadText("Table", "1,0", ""), std::string("new"));
+}
+
+// Paths where no usable file lies: the window still appears at once with
+// the defaults, and a close shows the message and leaves the thing as it
+// was. A watchdog ends the test if the load blocks.
+TEST_F(TMainTest, OddSettingsPathsNeitherBlockTheWindowNorGetReplaced) {
+  namespace fs = std::filesystem;
+  const std::string fifo = folder_->File("fifo.INI");
+  const std::string folder = folder_->File("folder.INI");
+  const std::string sparse = folder_->File("sparse.INI");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_TRUE(fs::create_directory(folder));
+  WriteSettingsFile(sparse, "[Setting]\r\nFontSize=14\r\n");
+  fs::resize_file(sparse, std::uintmax_t{100} << 30);  // sparse: no disk
+  for (const std::string& path : {fifo, folder, sparse}) {
+    SCOPED_TRACE(path);
+    messages_ = RecordedMessages();
+    main_ = std::make_unique<TMain>(messages_);
+    main_->UseSettingsFile(path);
+    ::alarm(30);
+    const bool shown = ShowWindow();
+    ::alarm(0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(main_->Editor->font().pointSize(), 10);
+    EXPECT_EQ(Cell(1, 1), std::string("0"));
+    main_->close();
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_EQ(messages_.errors, std::vector<std::string>{
+                                    path + Utf8ToCp932(" に書き込めません")});
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_EQ(fs::file_size(sparse), std::uintmax_t{100} << 30);
+  // Nothing else beside them: no temporary was left.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_->Path()),
+                          fs::directory_iterator()),
+            3);
+}
+
+TEST_F(TMainTest, FontButtonSetsTheWholeFontWithoutRendering) {
+  ASSERT_TRUE(ShowWindow());
+  main_->Editor->setPlainText("chart");
+  main_->Timer1.Disable();
+  QFont chosen("DejaVu Sans", 20);
+  chosen.setUnderline(true);
+  OnFontDialog(main_.get(), [&](quillmark::OutputFontDialog& dialog) {
+    EXPECT_EQ(dialog.SelectedFont().pointSize(), 10);
+    EXPECT_EQ(dialog.SelectedFont().family(), QString("IPAGothic"));
+    EXPECT_FALSE(dialog.Fonts->testOption(QFontDialog::MonospacedFonts));
+    dialog.Fonts->setCurrentFont(chosen);
+    dialog.accept();
+  });
+  main_->BitBtn6Click();
+  EXPECT_EQ(main_->Editor->font().family(), QString("DejaVu Sans"));
+  EXPECT_EQ(main_->Editor->font().pointSize(), 20);
+  EXPECT_TRUE(main_->Editor->font().underline());
+  EXPECT_EQ(main_->Editor->toPlainText(), QString("chart"));
+  EXPECT_FALSE(main_->Timer1.IsActive());
+
+  // Escape cancels also from inside Qt's part of the dialog.
+  OnFontDialog(main_.get(), [](quillmark::OutputFontDialog& dialog) {
+    dialog.Fonts->setCurrentFont(QFont("IPAGothic", 30));
+    dialog.SetColour(Qt::red);
+    QTest::keyClick(dialog.Fonts, Qt::Key_Escape);
+    const bool closed = !dialog.isVisible();
+    if (!closed) dialog.reject();
+    EXPECT_TRUE(closed);
+  });
+  main_->BitBtn6Click();
+  EXPECT_EQ(main_->Editor->font().pointSize(), 20);
+  EXPECT_EQ(main_->Editor->palette().color(QPalette::Text),
+            QApplication::palette().color(QPalette::Text));
+}
+
+// The colour button opens Qt's colour dialog on the pane's colour; the
+// colour chosen there draws the pane's text from the dialog's OK on, and
+// the settings file never hears of it.
+TEST_F(TMainTest, FontButtonSetsTheTextColourForTheRunOnly) {
+  ASSERT_TRUE(ShowWindow());
+  main_->FormClose();
+  const std::string saved_before =
+      quillmark::test_support::ReadFile(settings_path_);
+  const QColor dark_red(0x80, 0x00, 0x00);
+  QColor offered;
+  OnFontDialog(main_.get(), [&](quillmark::OutputFontDialog& dialog) {
+    EXPECT_EQ(dialog.SelectedColour(),
+              main_->Editor->palette().color(QPalette::Text));
+    QTimer::singleShot(0, main_.get(), [&] {
+      auto* colours =
+          qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(colours);
+      offered = colours->currentColor();
+      colours->setCurrentColor(dark_red);
+      colours->accept();
+    });
+    dialog.ColourButton->click();
+    EXPECT_EQ(dialog.SelectedColour(), dark_red);
+    dialog.accept();
+  });
+  main_->BitBtn6Click();
+  EXPECT_EQ(offered, QApplication::palette().color(QPalette::Text));
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    EXPECT_EQ(main_->Editor->palette().color(group, QPalette::Text), dark_red);
+  }
+  main_->FormClose();
+  EXPECT_FALSE(saved_before.empty());
+  EXPECT_EQ(quillmark::test_support::ReadFile(settings_path_), saved_before);
+}
+
+TEST_F(TMainTest, HelpShowsTheAboutBoxOnlyWhenTheIconLoads) {
+  std::vector<QUrl> opened;
+  main_->AboutBox = new quillmark::TAboutBox(
+      [&opened](const QUrl& url) { opened.push_back(url); }, main_.get());
+  const QString start_folder = QDir::currentPath();
+
+  EXPECT_TRUE(QDir::setCurrent(
+      QString::fromStdString(folder_->Path())));  // no icon here
+  const bool ran = main_->Dispatch([&] { main_->BitBtn3Click(); });
+  EXPECT_TRUE(QDir::setCurrent(start_folder));
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(messages_.errors, std::vector<std::string>{Utf8ToCp932(
+                                  "ファイル Quillmark.ico は開けません")});
+  EXPECT_FALSE(main_->AboutBox->isVisible());
+  EXPECT_TRUE(opened.empty());
+
+  // The build puts the icon beside the test program.
+  EXPECT_TRUE(QDir::setCurrent(QCoreApplication::applicationDirPath()));
+  main_->BitBtn3->click();
+  EXPECT_TRUE(QDir::setCurrent(start_folder));
+  EXPECT_EQ(messages_.errors.size(), std::size_t(1));
+  EXPECT_TRUE(main_->AboutBox->isVisible());
+  EXPECT_EQ(main_->AboutBox->ProductName->text(), QString("Quillmark"));
+  EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(
+                        QCoreApplication::applicationDirPath() + "/Help.htm")});
+}
+
+TEST_F(TMainTest, ErrorDisplayShowsTheMessageWithAFullStop) {
+  quillmark::MessageBoxDisplay display;
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  auto read_and_close = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(box);
+    caption = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    box->accept();
+  };
+  QTimer::singleShot(0, main_.get(), read_and_close);
+  display.ShowError(Utf8ToCp932("クリップボードを開くことができません"));
+  EXPECT_EQ(caption, QString("Quillmark"));
+  EXPECT_EQ(text, QString("クリップボードを開くことができません."));
+  EXPECT_EQ(icon, QMessageBox::Critical);
+
+  QTimer::singleShot(0, main_.get(), read_and_close);
+  display.ShowNotice(quillmark::PasteFailureMessage());
+  EXPECT_EQ(caption, QString("Quillmark"));
+  EXPECT_EQ(text, QString("有効な表データをクリップボードにコピーしてから"
+                          "貼り付けてください。"));
+  EXPECT_EQ(icon, QMessageBox::NoIcon);
+}
+
+// Qt would guess rich text from the tags and show a bold 12.
+TEST_F(TMainTest, MessageBoxesShowTagsAsTypedAndShortenHugeMessages) {
+  quillmark::MessageBoxDisplay display;
+  QString text;
+  Qt::TextFormat format = Qt::AutoText;
+  auto read_and_close = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(box);
+    text = box->text();
+    format = box->textFormat();
+    box->accept();
+  };
+  QTimer::singleShot(0, main_.get(), read_and_close);
+  display.ShowError(Utf8ToCp932("'<b>12</b>' は浮動小数点数ではありません"));
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(text, QString("'<b>12</b>' は浮動小数点数ではありません."));
+
+  QTimer::singleShot(0, main_.get(), read_and_close);
+  display.ShowNotice("<i>&amp;</i>");
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(text, QString("<i>&amp;</i>"));
+
+  // A bad cell of a megabyte; the full stop belongs to the whole message.
+  QTimer::singleShot(0, main_.get(), read_and_close);
+  display.ShowError("'" + std::string(1 << 20, 'x') + "' y");
+  EXPECT_EQ(text.size(), qsizetype(2000));
+  EXPECT_EQ(text, "'" + QString(999, 'x') + "…" + QString(995, 'x') + "' y.");
+}
+
+TEST_F(TMainTest, ShorteningKeepsCharactersAndLineBreaksWhole) {
+  using quillmark::ShortenForDisplay;
+  const std::string kanji = "字";  // three bytes in UTF-8
+  const std::string emoji = "😀";   // a surrogate pair in UTF-16
+  auto repeat = [](const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"2000 characters stay whole", repeat(kanji, 2000), repeat(kanji, 2000)},
+      {"2001 characters are cut", repeat(kanji, 2001),
+       repeat(kanji, 1000) + "…" + repeat(kanji, 999)},
+      {"characters beyond the BMP count once", repeat(emoji, 3000),
+       repeat(emoji, 1000) + "…" + repeat(emoji, 999)},
+      {"CR LF across the first cut",
+       repeat("a", 999) + "\r\n" + repeat("b", 2000),
+       repeat("a", 999) + "…" + repeat("b", 999)},
+      {"CR LF across the second cut",
+       repeat("a", 2000) + "\r\n" + repeat("b", 998),
+       repeat("a", 1000) + "…" + repeat("b", 998)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ShortenForDisplay(c.text), c.expected);
+  }
+}
+
+}  // namespace

@@ -10,12 +10,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "testsupport/temp_folder.h"
 
 extern char** environ;
 
@@ -76,10 +76,9 @@ std::optional<double> SecondsOfOneRun(const Command& command,
 // The iteration time is the chart's; the counters give both means and their
 // ratio.
 void BM_ChartProcessAgainstCat(benchmark::State& state) {
-  const std::filesystem::path input =
-      std::filesystem::temp_directory_path() /
-      ("quillmark_cli_bench_" + std::to_string(::getpid()));
-  std::ofstream(input, std::ios::binary) << FiftyRows();
+  const quillmark::test_support::TempFolder folder;
+  const std::string input = folder.File("fifty_rows.csv");
+  quillmark::test_support::WriteFile(input, FiftyRows());
   const Command chart({kChart});
   const Command cat({kCat});
   double chart_total = 0, cat_total = 0;
@@ -95,7 +94,6 @@ void BM_ChartProcessAgainstCat(benchmark::State& state) {
     chart_total += *chart_seconds;
     state.SetIterationTime(*chart_seconds);
   }
-  std::filesystem::remove(input);
   if (cat_total == 0) return;
   const double runs = static_cast<double>(state.iterations());
   state.counters["chart_ms"] = chart_total / runs * 1e3;

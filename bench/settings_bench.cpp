@@ -1,35 +1,22 @@
-// The settings file's two jobs on a real file in /tmp: the save at every
-// close (110 entries put in place together, the file and its folder flushed
-// to disk) over a fresh file (target 15 ms) and over an existing 1 MB file
-// (target 30 ms), and the load at the first show (target 2 ms), plus a load
-// of a file of the largest size read, 16 MiB.
+// The settings file's two jobs on a real file in the temporary folder: the save
+// at every close (110 entries put in place together, the file and its folder
+// flushed to disk) over a fresh file (target 15 ms) and over an existing 1 MB
+// file (target 30 ms), and the load at the first show (target 2 ms), plus a
+// load of a file of the largest size read, 16 MiB.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "settings/settings.h"
+#include "testsupport/temp_folder.h"
 #include "text/cp932.h"
 
 namespace quillmark {
 namespace {
 
-// A folder in /tmp removed with its content at the end.
-class BenchFolder {
- public:
-  BenchFolder() {
-    char pattern[] = "/tmp/quillmark-settings-bench-XXXXXX";
-    path_ = ::mkdtemp(pattern) ? pattern : "/tmp";
-  }
-  ~BenchFolder() { std::filesystem::remove_all(path_); }
-  std::string File(const char* name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using test_support::TempFolder;
 
 DataTable FullTable() {
   DataTable table;
@@ -58,7 +45,7 @@ void GrowTo(const std::string& path, std::size_t bytes) {
 }
 
 void BM_SaveSettingsFresh(benchmark::State& state) {
-  const BenchFolder folder;
+  const TempFolder folder;
   const std::string path = folder.File("Quillmark.INI");
   const DataTable table = FullTable();
   const SettingsRecord record = SomeRecord();
@@ -72,7 +59,7 @@ void BM_SaveSettingsFresh(benchmark::State& state) {
 BENCHMARK(BM_SaveSettingsFresh)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSettingsOver1MB(benchmark::State& state) {
-  const BenchFolder folder;
+  const TempFolder folder;
   const std::string path = folder.File("Quillmark.INI");
   const DataTable table = FullTable();
   const SettingsRecord record = SomeRecord();
@@ -92,7 +79,7 @@ void BM_SaveSettingsOver1MB(benchmark::State& state) {
 BENCHMARK(BM_SaveSettingsOver1MB)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSettings(benchmark::State& state) {
-  const BenchFolder folder;
+  const TempFolder folder;
   const std::string path = folder.File("Quillmark.INI");
   SaveSettings(path, FullTable(), SomeRecord());
   DataTable table;
@@ -103,7 +90,7 @@ void BM_LoadSettings(benchmark::State& state) {
 BENCHMARK(BM_LoadSettings)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSettings16MiB(benchmark::State& state) {
-  const BenchFolder folder;
+  const TempFolder folder;
   const std::string path = folder.File("Quillmark.INI");
   SaveSettings(path, FullTable(), SomeRecord());
   GrowTo(path, (16 << 20) - 100);

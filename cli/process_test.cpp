@@ -2,33 +2,25 @@
 // shows: standard input and output, and the exit status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "testsupport/temp_folder.h"
 #include "text/cp932.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using quillmark::test_support::ReadFile;
+using quillmark::test_support::TempFolder;
+using quillmark::test_support::WriteFile;
 
 class ChartProcess : public testing::Test {
  protected:
-  ChartProcess()
-      : dir_(fs::temp_directory_path() /
-             ("quillmark_process_test_" + std::to_string(::getpid()))) {
-    fs::create_directories(dir_);
-  }
-  ~ChartProcess() override { fs::remove_all(dir_); }
-
   // Runs the program with `arguments` (already quoted for the shell) and
   // `input` on standard input; returns the exit status.
   int Run(const std::string& arguments, const std::string& input) {
-    std::ofstream(dir_ / "in", std::ios::binary) << input;
+    WriteFile(Path("in"), input);
     const std::string command = std::string("'") + QUILLMARK_CHART_PROGRAM +
                                 "' " + arguments + " <'" + Path("in") + "' >'" +
                                 Path("out") + "' 2>'" + Path("err") + "'";
@@ -37,17 +29,12 @@ class ChartProcess : public testing::Test {
   }
 
   std::string Read(const std::string& name) const {
-    std::ifstream file(dir_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return ReadFile(Path(name));
   }
 
-  std::string Path(const std::string& name) const {
-    return (dir_ / name).string();
-  }
+  std::string Path(const std::string& name) const { return folder_.File(name); }
 
-  fs::path dir_;
+  TempFolder folder_;
 };
 
 TEST_F(ChartProcess, DrawsStandardInputOnStandardOutput) {
@@ -111,8 +98,8 @@ TEST_F(ChartProcess, EndlessInputStopsAt64MiB) {
 }
 
 TEST_F(ChartProcess, AFullStandardOutputIsAFailure) {
-  std::ofstream(dir_ / "in", std::ios::binary) << "A,1\n";
-  for (const std::string& arguments : {"--help", "--scale 1"}) {
+  WriteFile(Path("in"), "A,1\n");
+  for (const char* arguments : {"--help", "--scale 1"}) {
     const std::string command = std::string("'") + QUILLMARK_CHART_PROGRAM +
                                 "' " + arguments + " <'" + Path("in") +
                                 "' >/dev/full 2>'" + Path("err") + "'";

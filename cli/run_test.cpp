@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
 #include "table/paste_text.h"
+#include "testsupport/temp_folder.h"
 #include "text/cp932.h"
 
 namespace quillmark {
@@ -304,20 +303,13 @@ TEST(RunCli, ABadCommandLineShowsTheFaultAndTheUsage) {
 
 class RunCliWithFiles : public testing::Test {
  protected:
-  RunCliWithFiles()
-      : dir_(std::filesystem::temp_directory_path() /
-             ("quillmark_cli_test_" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(dir_);
-  }
-  ~RunCliWithFiles() override { std::filesystem::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::string& content) {
-    const std::filesystem::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path.string();
+    const std::string path = folder_.File(name);
+    test_support::WriteFile(path, content);
+    return path;
   }
 
-  std::filesystem::path dir_;
+  test_support::TempFolder folder_;
 };
 
 TEST_F(RunCliWithFiles, ReadsTheNamedFileInsteadOfStandardInput) {
@@ -335,15 +327,15 @@ TEST_F(RunCliWithFiles, DashIsStandardInput) {
 }
 
 TEST_F(RunCliWithFiles, AFileThatCannotBeReadIsNamed) {
-  const std::string missing = (dir_ / "missing.csv").string();
+  const std::string missing = folder_.File("missing.csv");
   const struct {
     std::string file;
     std::string err;
   } cases[] = {
       {missing, "quillmark-chart: cannot read '" + missing +
                     "': No such file or directory\n"},
-      {dir_.string(), "quillmark-chart: cannot read '" + dir_.string() +
-                          "': Is a directory\n"},
+      {folder_.Path(), "quillmark-chart: cannot read '" + folder_.Path() +
+                           "': Is a directory\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = RunWith({c.file}, "A,1\n");

@@ -1,9 +1,23 @@
-# quillmark_unit_test(NAME SOURCES ... LIBS ...)
-# Builds one GoogleTest binary of a module and registers its cases with CTest.
+# quillmark_unit_test(NAME [QT] SOURCES ... LIBS ...)
+# Builds one GoogleTest binary of a module and registers each of its cases
+# with CTest under its own name. With QT, the binary drives widgets: its
+# main holds one QApplication for the run, drawn offscreen, and a case that
+# waits for ever on a window is ended after a minute. A parameterised
+# case is named by its instance name (the row's own name, or its index),
+# never by GoogleTest's print of the value, which for a record is its raw
+# bytes, pointers included, and so changes from build to build.
 function(quillmark_unit_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} quillmark_test_support
+    GTest::gtest)
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE quillmark_qt_test_main)
+    list(APPEND properties TIMEOUT 60)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    PROPERTIES ${properties})
 endfunction()

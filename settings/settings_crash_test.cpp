@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "settings/settings.h"
-#include "settings/settings_test_support.h"
+#include "testsupport/temp_folder.h"
 #include "text/cp932.h"
 
 namespace quillmark {
 namespace {
 
-using testing::TempFolder;
+using test_support::TempFolder;
 
 struct Saved {
   DataTable table;

@@ -14,14 +14,14 @@
 #include <string>
 
 #include "settings/settings.h"
-#include "settings/settings_test_support.h"
+#include "testsupport/temp_folder.h"
 
 namespace quillmark {
 namespace {
 
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::WriteFile;
 
 using Variables = std::map<std::string, std::string>;
 

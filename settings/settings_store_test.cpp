@@ -20,16 +20,16 @@
 
 #include "settings/file_replace.h"
 #include "settings/settings.h"
-#include "settings/settings_test_support.h"
+#include "testsupport/temp_folder.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
 
 namespace quillmark {
 namespace {
 
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::WriteFile;
 
 const char kOriginal[] = "[Setting]\r\nFontSize=12\r\n";
 

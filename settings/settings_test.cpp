@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <string>
 
-#include "settings/settings_test_support.h"
+#include "testsupport/temp_folder.h"
 #include "text/cp932.h"
 
 namespace quillmark {
 namespace {
 
-using testing::ReadFile;
-using testing::TempFolder;
-using testing::WriteFile;
+using test_support::ReadFile;
+using test_support::TempFolder;
+using test_support::WriteFile;
 
 const std::string kCurrentFont = Utf8ToCp932("ＭＳ ゴシック");
 

@@ -3,7 +3,7 @@
 # to its main window being visible, over several starts. A measurement, not
 # a test: it prints the times and their median.
 #
-# Usage: tests/startup_time.sh [BUILD_DIR [STARTS]]   (default: build, 10)
+# Usage: bench/startup_time.sh [BUILD_DIR [STARTS]]   (default: build, 10)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
