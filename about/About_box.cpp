@@ -19,6 +19,7 @@
 
 #include "text/cp932.h"
 #include "text/user_error.h"
+#include "version.h"
 
 namespace quillmark {
 namespace {
@@ -225,7 +226,7 @@ void TAboutBox::CentreOnScreen() {
 
 void ShowAboutAndHelp(TAboutBox& box) {
   SetAutoSizedCaption(*box.ProductName, QStringLiteral("Quillmark"));
-  box.Version->setText(QStringLiteral("    Version 1.2"));
+  box.Version->setText(QStringLiteral("    Version ") + kVersion);
   box.LoadProgramIcon(QStringLiteral("Quillmark.ico"));
   box.ShowOrRaise();
   box.OpenUrl(QUrl::fromLocalFile(HelpPagePath()));

@@ -95,7 +95,7 @@ class TAboutBox : public QDialog {
 };
 
 // The help command of the main window's help button, in this order: sets
-// ProductName to "Quillmark" and Version to "    Version 1.2", loads
+// ProductName to "Quillmark" and Version to "    Version " and kVersion, loads
 // "Quillmark.ico" from the current directory, shows the box (or brings it to
 // the front), then opens "Help.htm" beside the executable. An error of the
 // icon load is thrown (UserError) and stops the command: the captions stay

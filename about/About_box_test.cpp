@@ -25,6 +25,7 @@
 
 #include "text/cp932.h"
 #include "text/user_error.h"
+#include "version.h"
 
 // Readable failure messages for the Qt values compared below.
 void PrintTo(const QString& text, std::ostream* out) {
@@ -215,7 +216,7 @@ TEST_F(AboutBoxTest, FixedLabelElidesTextWiderThanItsBox) {
     int font_pixels;
   };
   const Case cases[] = {
-      {"fits", QStringLiteral("    Version 1.2"), 12},
+      {"fits", QStringLiteral("    Version ") + kVersion, 12},
       {"wide font", QStringLiteral("Copyright (C) 2026 Quillmark"), 30},
       {"full-width text",
        QStringLiteral("著作権表示がこの枠には収まらない長さ"), 12},
@@ -249,7 +250,7 @@ TEST_F(AboutBoxTest, HelpButtonFillsInShowsCentredBoxAndOpensHelpPage) {
 
   EXPECT_TRUE(box_.isVisible());
   EXPECT_EQ(box_.ProductName->text(), QStringLiteral("Quillmark"));
-  EXPECT_EQ(box_.Version->text(), QStringLiteral("    Version 1.2"));
+  EXPECT_EQ(box_.Version->text(), QStringLiteral("    Version ") + kVersion);
   EXPECT_EQ(box_.Shadow->text(), QStringLiteral("Quillmark"));
   EXPECT_EQ(box_.ProductName->width(), box_.ProductName->sizeHint().width());
   EXPECT_EQ(box_.Shadow->size(), box_.ProductName->size());
@@ -338,7 +339,7 @@ TEST_F(AboutBoxTest, IconThatCannotBeOpenedStopsTheCommand) {
     c.prepare();
     EXPECT_EQ(PressHelp(), Utf8ToCp932("ファイル Quillmark.ico は開けません"));
     EXPECT_EQ(box_.ProductName->text(), QStringLiteral("Quillmark"));
-    EXPECT_EQ(box_.Version->text(), QStringLiteral("    Version 1.2"));
+    EXPECT_EQ(box_.Version->text(), QStringLiteral("    Version ") + kVersion);
     EXPECT_FALSE(box_.isVisible());
     EXPECT_TRUE(opened_.empty());
   }

@@ -24,6 +24,7 @@
 #include "table/paste_text.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
+#include "version.h"
 
 namespace quillmark {
 namespace {
@@ -95,7 +96,7 @@ TMain::TMain(MessageDisplay& messages, QWidget* parent)
                           Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       messages_(messages) {
-  setWindowTitle("Quillmark ver. 1.2");
+  setWindowTitle(QStringLiteral("Quillmark ver. ") + kVersion);
   setFixedSize(kClientWidth, kClientHeight);
   setFont(PixelFont("IPAPGothic"));
   CreateControls();

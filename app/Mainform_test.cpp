@@ -43,6 +43,7 @@
 #include "table/paste_text.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
+#include "version.h"
 
 using quillmark::Cp932ToUtf8;
 using quillmark::TableGrid;
@@ -154,7 +155,8 @@ class MainformTest : public QObject {
 
   void WindowIsFixedAndTitled() {
     ShowWindow();
-    QCOMPARE(main_->windowTitle(), QString("Quillmark ver. 1.2"));
+    QCOMPARE(main_->windowTitle(),
+             QString("Quillmark ver. ") + quillmark::kVersion);
     QCOMPARE(main_->size(), QSize(789, 452));
     QCOMPARE(main_->minimumSize(), main_->maximumSize());
     QVERIFY(!(main_->windowFlags() & Qt::WindowMinimizeButtonHint));
