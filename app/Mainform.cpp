@@ -24,6 +24,7 @@
 #include "table/grid_headers.h"
 #include "table/paste_text.h"
 #include "text/cp932.h"
+#include "text/lines.h"
 #include "text/user_error.h"
 #include "version.h"
 
@@ -391,23 +392,11 @@ TChartOptions TMain::ChartOptions() {
 }
 
 std::string TMain::EditorText() const {
-  const std::string text = ToCp932(Editor->toPlainText());
-  std::string crlf;
-  crlf.reserve(text.size() + text.size() / 16);
-  for (const char c : text) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  return crlf;
+  return LfToCrLf(ToCp932(Editor->toPlainText()));
 }
 
 void TMain::SetEditorLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += lines[i];
-  }
-  Editor->setPlainText(QString::fromStdString(Cp932ToUtf8(text)));
+  Editor->setPlainText(FromCp932(JoinLines(lines, "\n")));
 }
 
 }  // namespace quillmark

@@ -14,6 +14,7 @@
 #include "table/data_table.h"
 #include "table/paste_text.h"
 #include "text/cp932.h"
+#include "text/lines.h"
 #include "text/user_error.h"
 
 namespace quillmark {
@@ -73,15 +74,6 @@ std::string Cp932ToOutput(std::string_view cp932, Encoding encoding) {
   return encoding == Encoding::kCp932 ? std::string(cp932) : Cp932ToUtf8(cp932);
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += '\n';
-  }
-  return text;
-}
-
 int Draw(std::string_view input, const CliOptions& options, std::ostream& out,
          std::ostream& err) {
   auto fail = [&](std::string_view cp932_message) {
@@ -97,7 +89,10 @@ int Draw(std::string_view input, const CliOptions& options, std::ostream& out,
   std::string chart;
   try {
     LastValues last_values{};
-    chart = JoinLines(RenderChart(table, options.chart, last_values));
+    // A chart has at least its empty line and the legend; as in any text
+    // file, its last line ends too.
+    chart = JoinLines(RenderChart(table, options.chart, last_values), "\n");
+    chart += '\n';
   } catch (const UserError& e) {
     return fail(WithFullStop(e.what()));
   }
