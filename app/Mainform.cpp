@@ -173,11 +173,6 @@ void TMain::BindSelected(QRadioButton* button, void (TMain::*handler)()) {
 void TMain::BindHandlers() {
   Bind(Table, &TableGrid::keyReleased, &TMain::TableKeyUp);
   Bind(Table, &TableGrid::mouseReleased, &TMain::TableMouseUp);
-  connect(Table, &TableGrid::drawCell, this,
-          [this](QPainter* painter, int column, int row,
-                 const QStyleOptionViewItem& cell) {
-            Dispatch([&] { TableDrawCell(painter, column, row, cell); });
-          });
   Bind(BitBtn1, &QPushButton::clicked, &TMain::BitBtn1Click);
   Bind(edMaterial, &QLineEdit::textChanged, &TMain::edMaterialChange);
   Bind(Memo1, &Memo::changed, &TMain::edMaterialChange);
@@ -378,13 +373,6 @@ void TMain::TableKeyUp() {
 void TMain::TableMouseUp() {
   Table->TableCell(0, 0, CentredLabelHeader(Table->ColWidths(0)));
   Table->TableCell(1, 0, CentredValueHeader(Table->ColWidths(1)));
-}
-
-void TMain::TableDrawCell(QPainter* painter, int column, int row,
-                          const QStyleOptionViewItem& cell) {
-  if (column == 1) {
-    TableGrid::PaintCell(*painter, cell, Table->CellText(column, row), false);
-  }
 }
 
 TChartOptions TMain::ChartOptions() {

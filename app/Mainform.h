@@ -67,8 +67,6 @@ class TMain : public QWidget {
   void BitBtn6Click();  // font and text colour of Editor, through FontDialog1
   void TableKeyUp();
   void TableMouseUp();
-  void TableDrawCell(QPainter* painter, int column, int row,
-                     const QStyleOptionViewItem& cell);
 
   // Runs `handler` as the message loop runs a handler: an exception that
   // leaves it is shown by the error display. True when it ran to its end.

@@ -174,17 +174,27 @@ class TableGridTest : public QObject {
     QCOMPARE(width_at_release, 63);
   }
 
-  void DataCellsAreReportedWithTheirTableRow() {
-    QSet<QPair<int, int>> painted;
-    connect(grid_.get(), &TableGrid::drawCell, this,
-            [&](QPainter*, int column, int row, const QStyleOptionViewItem&) {
-              painted.insert({column, row});
-            });
-    grid_->viewport()->repaint();
-    QVERIFY(painted.contains({0, 1}));
-    QVERIFY(painted.contains({1, 1}));
-    QVERIFY(!painted.contains({0, 0}));
-    QVERIFY(!painted.contains({0, 50}));
+  // The grid is wider than its two columns, so a value's text can run on
+  // into the empty strip to their right; a label's stays in its cell.
+  void OnlyValueTextsRunPastTheirCells() {
+    grid_->resize(400, 318);
+    const int strip_left = grid_->columnWidth(0) + grid_->columnWidth(1);
+    const QString long_text = "12345678901234567890123456789012345";
+    auto inked_right_of_columns = [&](int row) {
+      const QImage image = grid_->viewport()->grab().toImage();
+      const QRect cell = grid_->visualRect(grid_->model()->index(row - 1, 1));
+      const QRgb base = grid_->palette().color(QPalette::Base).rgb();
+      for (int x = strip_left + 1; x < image.width(); ++x) {
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+          if (image.pixel(x, y) != base) return true;
+        }
+      }
+      return false;
+    };
+    grid_->TableCell(0, 2, long_text.toStdString());
+    QVERIFY(!inked_right_of_columns(2));
+    grid_->TableCell(1, 3, long_text.toStdString());
+    QVERIFY(inked_right_of_columns(3));
   }
 
   void UnclippedPaintingRunsPastTheCell() {
