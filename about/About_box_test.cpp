@@ -244,6 +244,19 @@ TEST_F(AboutBoxTest, FixedLabelElidesTextWiderThanItsBox) {
   }
 }
 
+// The box shows whatever product it is given, and opens nothing itself.
+TEST_F(AboutBoxTest, ShowProductFillsInTheGivenProduct) {
+  PutBuiltIcon();
+  box_.ShowProduct(QStringLiteral("Other"), QStringLiteral("7.0.1"),
+                   QStringLiteral("Quillmark.ico"));
+  EXPECT_TRUE(box_.isVisible());
+  EXPECT_EQ(box_.ProductName->text(), QStringLiteral("Other"));
+  EXPECT_EQ(box_.Version->text(), QStringLiteral("    Version 7.0.1"));
+  EXPECT_EQ(box_.Shadow->text(), QStringLiteral("Other"));
+  EXPECT_FALSE(box_.ProgramIcon->pixmap().isNull());
+  EXPECT_TRUE(opened_.empty());
+}
+
 TEST_F(AboutBoxTest, HelpButtonFillsInShowsCentredBoxAndOpensHelpPage) {
   PutBuiltIcon();
   ASSERT_EQ(PressHelp(), "");
