@@ -98,8 +98,6 @@ class SettingsStore {
   // the file is then exactly as it was and the writes stay uncommitted.
   void Commit();
 
-  const std::string& Path() const { return path_; }
-
  private:
   const ini::IniDocument& Document() const;
 
