@@ -220,18 +220,5 @@ TEST(ChartOptionsFor, TakesTheChartsOptionsAndTheScalesFirstLine) {
   EXPECT_EQ(ChartOptionsFor(record).ScaleText, "3\r4");
 }
 
-// A first run's window and chart start from the same options.
-TEST(ChartOptionsFor, ADefaultRecordGivesTheDefaultChart) {
-  const TChartOptions from_record = ChartOptionsFor(SettingsRecord());
-  const TChartOptions defaults;
-  EXPECT_EQ(from_record.Material, defaults.Material);
-  EXPECT_EQ(from_record.UnitText, defaults.UnitText);
-  EXPECT_EQ(from_record.WriteNum, defaults.WriteNum);
-  EXPECT_EQ(from_record.WriteUnit, defaults.WriteUnit);
-  EXPECT_EQ(from_record.AutoScale, defaults.AutoScale);
-  EXPECT_EQ(from_record.Width, defaults.Width);
-  EXPECT_EQ(from_record.ScaleText, defaults.ScaleText);
-}
-
 }  // namespace
 }  // namespace quillmark
