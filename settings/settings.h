@@ -3,8 +3,8 @@
 // in the user's own folder (settings/settings_location.h).
 //
 // No user interface: the window applies a loaded record to its controls and
-// fills a record from them for the save. Write failures are thrown as
-// UserError; reading never fails.
+// fills a record from them for the save and for the chart (ChartOptionsFor).
+// Write failures are thrown as UserError; reading never fails.
 #pragma once
 
 #include <cstddef>
@@ -120,8 +120,8 @@ struct SettingsRecord {
   bool AutoScale = TChartOptions().AutoScale;
   int Width = TChartOptions().Width;
   int FontSize = 10;  // points
-  std::string Scale =
-      TChartOptions().ScaleText;  // the scale field's whole text
+  // The scale field's whole text; the chart reads its first line.
+  std::string Scale = TChartOptions().ScaleText;
   // Family name, code page 932. After a load it may be empty (an entry
   // present but empty): the window then leaves the family unchanged.
   std::string FontName;
