@@ -19,6 +19,7 @@
 
 #include "text/cp932.h"
 #include "text/user_error.h"
+#include "version.h"
 
 namespace quillmark {
 namespace {
@@ -207,6 +208,14 @@ void TAboutBox::ShowOrRaise() {
   activateWindow();
 }
 
+void TAboutBox::ShowProduct(const QString& name, const QString& version,
+                            const QString& icon_file) {
+  SetAutoSizedCaption(*ProductName, name);
+  Version->setText(QStringLiteral("    Version ") + version);
+  LoadProgramIcon(icon_file);
+  ShowOrRaise();
+}
+
 void TAboutBox::OpenUrl(const QUrl& url) const { open_url_(url); }
 
 void TAboutBox::showEvent(QShowEvent* event) {
@@ -224,10 +233,8 @@ void TAboutBox::CentreOnScreen() {
 }
 
 void ShowAboutAndHelp(TAboutBox& box) {
-  SetAutoSizedCaption(*box.ProductName, QStringLiteral("Quillmark"));
-  box.Version->setText(QStringLiteral("    Version 1.2"));
-  box.LoadProgramIcon(QStringLiteral("Quillmark.ico"));
-  box.ShowOrRaise();
+  box.ShowProduct(QStringLiteral("Quillmark"), kVersion,
+                  QStringLiteral("Quillmark.ico"));
   box.OpenUrl(QUrl::fromLocalFile(HelpPagePath()));
 }
 

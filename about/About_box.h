@@ -67,6 +67,14 @@ class TAboutBox : public QDialog {
   // without running FormShow again.
   void ShowOrRaise();
 
+  // Fills in the product, in this order: ProductName's caption `name` (the
+  // label sized to it), Version's "    Version " and `version`, then the icon
+  // from `icon_file` (LoadProgramIcon); then shows the box (ShowOrRaise). An
+  // error of the icon load is thrown and the box is not shown; the captions
+  // stay set.
+  void ShowProduct(const QString& name, const QString& version,
+                   const QString& icon_file);
+
   // Hands `url` to the box's opener.
   void OpenUrl(const QUrl& url) const;
 
@@ -94,12 +102,11 @@ class TAboutBox : public QDialog {
   UrlOpener open_url_;
 };
 
-// The help command of the main window's help button, in this order: sets
-// ProductName to "Quillmark" and Version to "    Version 1.2", loads
-// "Quillmark.ico" from the current directory, shows the box (or brings it to
-// the front), then opens "Help.htm" beside the executable. An error of the
-// icon load is thrown (UserError) and stops the command: the captions stay
-// set, the box is not shown and the help page is not opened.
+// The help command of the main window's help button: shows the box with
+// ShowProduct("Quillmark", kVersion, "Quillmark.ico"), the icon file taken
+// from the current directory, then opens "Help.htm" beside the executable.
+// An error of the icon load is thrown (UserError) and stops the command: the
+// captions stay set, the box is not shown and the help page is not opened.
 void ShowAboutAndHelp(TAboutBox& box);
 
 // The help page's full path: the executable's directory and "Help.htm".

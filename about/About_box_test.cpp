@@ -24,6 +24,7 @@
 #include "testsupport/temp_folder.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
+#include "version.h"
 
 namespace quillmark {
 namespace {
@@ -179,7 +180,7 @@ TEST_F(AboutBoxTest, FixedLabelElidesTextWiderThanItsBox) {
     int font_pixels;
   };
   const Case cases[] = {
-      {"fits", QStringLiteral("    Version 1.2"), 12},
+      {"fits", QStringLiteral("    Version ") + kVersion, 12},
       {"wide font", QStringLiteral("Copyright (C) 2026 Quillmark"), 30},
       {"full-width text",
        QStringLiteral("著作権表示がこの枠には収まらない長さ"), 12},
@@ -207,13 +208,26 @@ TEST_F(AboutBoxTest, FixedLabelElidesTextWiderThanItsBox) {
   }
 }
 
+// The box shows whatever product it is given, and opens nothing itself.
+TEST_F(AboutBoxTest, ShowProductFillsInTheGivenProduct) {
+  PutBuiltIcon();
+  box_.ShowProduct(QStringLiteral("Other"), QStringLiteral("7.0.1"),
+                   QStringLiteral("Quillmark.ico"));
+  EXPECT_TRUE(box_.isVisible());
+  EXPECT_EQ(box_.ProductName->text(), QStringLiteral("Other"));
+  EXPECT_EQ(box_.Version->text(), QStringLiteral("    Version 7.0.1"));
+  EXPECT_EQ(box_.Shadow->text(), QStringLiteral("Other"));
+  EXPECT_FALSE(box_.ProgramIcon->pixmap().isNull());
+  EXPECT_TRUE(opened_.empty());
+}
+
 TEST_F(AboutBoxTest, HelpButtonFillsInShowsCentredBoxAndOpensHelpPage) {
   PutBuiltIcon();
   ASSERT_EQ(PressHelp(), "");
 
   EXPECT_TRUE(box_.isVisible());
   EXPECT_EQ(box_.ProductName->text(), QStringLiteral("Quillmark"));
-  EXPECT_EQ(box_.Version->text(), QStringLiteral("    Version 1.2"));
+  EXPECT_EQ(box_.Version->text(), QStringLiteral("    Version ") + kVersion);
   EXPECT_EQ(box_.Shadow->text(), QStringLiteral("Quillmark"));
   EXPECT_EQ(box_.ProductName->width(), box_.ProductName->sizeHint().width());
   EXPECT_EQ(box_.Shadow->size(), box_.ProductName->size());
@@ -302,7 +316,7 @@ TEST_F(AboutBoxTest, IconThatCannotBeOpenedStopsTheCommand) {
     c.prepare();
     EXPECT_EQ(PressHelp(), Utf8ToCp932("ファイル Quillmark.ico は開けません"));
     EXPECT_EQ(box_.ProductName->text(), QStringLiteral("Quillmark"));
-    EXPECT_EQ(box_.Version->text(), QStringLiteral("    Version 1.2"));
+    EXPECT_EQ(box_.Version->text(), QStringLiteral("    Version ") + kVersion);
     EXPECT_FALSE(box_.isVisible());
     EXPECT_TRUE(opened_.empty());
   }

@@ -20,13 +20,18 @@
 #include "app/font_dialog.h"
 #include "app/message_display.h"
 #include "export/export.h"
+#include "settings/option_captions.h"
 #include "table/grid_headers.h"
 #include "table/paste_text.h"
 #include "text/cp932.h"
+#include "text/lines.h"
 #include "text/user_error.h"
+#include "version.h"
 
 namespace quillmark {
 namespace {
+
+namespace captions = option_captions;
 
 constexpr int kClientWidth = 789;
 constexpr int kClientHeight = 452;
@@ -38,6 +43,10 @@ constexpr int kTableExtraWidth = 27;
 
 std::string ToCp932(const QString& text) {
   return Utf8ToCp932(text.toStdString());
+}
+
+QString FromCp932(std::string_view text) {
+  return QString::fromStdString(Cp932ToUtf8(text));
 }
 
 QFont PixelFont(const char* family) {
@@ -52,8 +61,8 @@ Control* Place(Control* control, int left, int top, int width, int height) {
   return control;
 }
 
-QLabel* PlaceLabel(const char* caption, int left, int top, QWidget* parent) {
-  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+QLabel* PlaceLabel(const QString& caption, int left, int top, QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
   label->setTextFormat(Qt::PlainText);
   label->move(left, top);
   label->adjustSize();
@@ -62,23 +71,6 @@ QLabel* PlaceLabel(const char* caption, int left, int top, QWidget* parent) {
 
 int RightEdge(const QWidget* control) {
   return control->x() + control->width();
-}
-
-// The longest family name the settings file keeps, in code page 932 bytes.
-constexpr std::size_t kMaxFontNameBytes = 31;
-constexpr int kDefaultFontPoints = 10;
-
-// The family name as stored: at most 31 bytes, cut before a double-byte
-// character that would not fit whole, so no lone lead byte is left.
-std::string StoredFontName(const QFont& font) {
-  const std::string name = ToCp932(font.family());
-  std::size_t end = 0;
-  while (end < name.size()) {
-    const std::size_t next = end + CharLengthAt(name, end);
-    if (next > kMaxFontNameBytes) break;
-    end = next;
-  }
-  return name.substr(0, end);
 }
 
 // The size in whole points; a font still sized in pixels (the design font)
@@ -95,7 +87,7 @@ TMain::TMain(MessageDisplay& messages, QWidget* parent)
                           Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       messages_(messages) {
-  setWindowTitle("Quillmark ver. 1.2");
+  setWindowTitle(QStringLiteral("Quillmark ver. ") + kVersion);
   setFixedSize(kClientWidth, kClientHeight);
   setFont(PixelFont("IPAPGothic"));
   CreateControls();
@@ -107,19 +99,23 @@ TMain::TMain(MessageDisplay& messages, QWidget* parent)
 // deletes the children.
 TMain::~TMain() { delete Table; }
 
+// The controls start with the options of a first run, enabled as their
+// handlers would leave them; FormShow then applies the stored ones.
 void TMain::CreateControls() {
+  const SettingsRecord defaults;
   Table = Place(new TableGrid(table_, this), 24, 72, 241, 318);
   BitBtn1 = Place(new QPushButton("  貼り付け(&P)", this), 24, 408, 137, 25);
-  edMaterial = Place(new QLineEdit("_", this), 184, 13, 14, 20);
-  Memo1 = Place(new Memo("1", this), 352, 40, 65, 17);
-  Memo1->setEnabled(false);
+  edMaterial =
+      Place(new QLineEdit(FromCp932(defaults.Material), this), 184, 13, 14, 20);
+  Memo1 = Place(new Memo(FromCp932(defaults.Scale), this), 352, 40, 65, 17);
+  Memo1->setEnabled(!defaults.AutoScale);
   BitBtn2 = Place(new QPushButton("クリップボードへ出力(&O)", this), 280, 408,
                   185, 25);
-  chkWriteNum = Place(new QCheckBox("数値も記入", this), 40, 40, 81, 17);
-  chkWriteNum->setChecked(true);
+  chkWriteNum = Place(new QCheckBox(captions::kWriteNum, this), 40, 40, 81, 17);
+  chkWriteNum->setChecked(defaults.WriteNum);
   radbtnManual = Place(new QRadioButton(this), 336, 40, 17, 17);
   radbtnAuto = Place(new QRadioButton(this), 336, 16, 17, 17);
-  radbtnAuto->setChecked(true);
+  (defaults.AutoScale ? radbtnAuto : radbtnManual)->setChecked(true);
   BitBtn3 = Place(new QPushButton("ヘルプ(&H)", this), 573, 408, 90, 25);
   BitBtn4 = Place(new QPushButton("終了(&E)", this), 672, 408, 90, 25);
   Editor = Place(new QPlainTextEdit(this), 280, 72, 481, 318);
@@ -129,18 +125,24 @@ void TMain::CreateControls() {
   Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Editor->setTabChangesFocus(true);
   BitBtn5 = Place(new QPushButton("クリア(&C)", this), 176, 408, 89, 25);
-  chkWriteUnit = Place(new QCheckBox("単位も記入", this), 144, 40, 81, 17);
-  edUnit = Place(new QLineEdit("%", this), 228, 39, 38, 20);
-  chkAsHTML = Place(new QCheckBox("HTML形式でクリップボード出力", this), 560,
-                    40, 193, 17);
+  chkWriteUnit =
+      Place(new QCheckBox(captions::kWriteUnit, this), 144, 40, 81, 17);
+  chkWriteUnit->setChecked(defaults.WriteUnit);
+  chkWriteUnit->setEnabled(defaults.WriteNum);
+  edUnit =
+      Place(new QLineEdit(FromCp932(defaults.Unit), this), 228, 39, 38, 20);
+  edUnit->setEnabled(defaults.WriteNum);
+  chkAsHTML = Place(new QCheckBox(captions::kAsHtml, this), 560, 40, 193, 17);
+  chkAsHTML->setChecked(defaults.AsHtml);
   seWidth = Place(new SpinEdit(this), 664, 16, 41, 21);
-  seWidth->setValue(70);
+  seWidth->setValue(defaults.Width);
+  seWidth->setEnabled(defaults.AutoScale);
   BitBtn6 = Place(new QPushButton("フォント(&F)", this), 474, 408, 90, 25);
 
-  Label2 = PlaceLabel("棒の素材となる文字（半角）：", 40, 16, this);
-  Label3 =
-      PlaceLabel("メーラーの折り返し幅に合わせる（自動）　　幅（半角文字数）：",
-                 354, 19, this);
+  Label2 = PlaceLabel(captions::kMaterial, 40, 16, this);
+  Label3 = PlaceLabel(QString(captions::kAutoScale) +
+                          captions::kAutoScaleWidthGap + captions::kWidth,
+                      354, 19, this);
   Label1 = PlaceLabel("を _ １個とする", 421, 42, this);
 
   QWidget* const tab_order[] = {
@@ -171,11 +173,6 @@ void TMain::BindSelected(QRadioButton* button, void (TMain::*handler)()) {
 void TMain::BindHandlers() {
   Bind(Table, &TableGrid::keyReleased, &TMain::TableKeyUp);
   Bind(Table, &TableGrid::mouseReleased, &TMain::TableMouseUp);
-  connect(Table, &TableGrid::drawCell, this,
-          [this](QPainter* painter, int column, int row,
-                 const QStyleOptionViewItem& cell) {
-            Dispatch([&] { TableDrawCell(painter, column, row, cell); });
-          });
   Bind(BitBtn1, &QPushButton::clicked, &TMain::BitBtn1Click);
   Bind(edMaterial, &QLineEdit::textChanged, &TMain::edMaterialChange);
   Bind(Memo1, &Memo::changed, &TMain::edMaterialChange);
@@ -257,17 +254,18 @@ void TMain::ApplySettings(const SettingsRecord& record,
   chkAsHTML->setChecked(record.AsHtml);
   (record.AutoScale ? radbtnAuto : radbtnManual)->setChecked(true);
   seWidth->setValue(record.Width);
-  Memo1->setPlainText(QString::fromStdString(Cp932ToUtf8(record.Scale)));
+  Memo1->setPlainText(FromCp932(record.Scale));
   QFont font = Editor->font();
   // Qt has no font of zero or fewer points.
-  font.setPointSize(record.FontSize > 0 ? record.FontSize : kDefaultFontPoints);
+  font.setPointSize(record.FontSize > 0 ? record.FontSize
+                                        : SettingsRecord().FontSize);
   if (!record.FontName.empty() && record.FontName != current_font_name) {
-    font.setFamily(QString::fromStdString(Cp932ToUtf8(record.FontName)));
+    font.setFamily(FromCp932(record.FontName));
   }
   Editor->setFont(font);
 }
 
-SettingsRecord TMain::SettingsFromControls() {
+SettingsRecord TMain::OptionsFromControls() {
   SettingsRecord record;
   record.Material = ToCp932(edMaterial->text());
   record.WriteNum = chkWriteNum->isChecked();
@@ -278,7 +276,7 @@ SettingsRecord TMain::SettingsFromControls() {
   record.Width = seWidth->Value();
   record.FontSize = WholePoints(Editor->font(), *Editor);
   record.Scale = ToCp932(Memo1->toPlainText());
-  record.FontName = StoredFontName(Editor->font());
+  record.FontName = StoredFontName(ToCp932(Editor->font().family()));
   return record;
 }
 
@@ -294,7 +292,7 @@ void TMain::LayOutAtFirstShow() {
 void TMain::FormClose() {
   const std::string path = SettingsFiles().save;
   CreateFoldersAbove(path);
-  SaveSettings(path, table_, SettingsFromControls());
+  SaveSettings(path, table_, OptionsFromControls());
 }
 
 void TMain::Timer1Timer() {
@@ -377,43 +375,16 @@ void TMain::TableMouseUp() {
   Table->TableCell(1, 0, CentredValueHeader(Table->ColWidths(1)));
 }
 
-void TMain::TableDrawCell(QPainter* painter, int column, int row,
-                          const QStyleOptionViewItem& cell) {
-  if (column == 1) {
-    TableGrid::PaintCell(*painter, cell, Table->CellText(column, row), false);
-  }
-}
-
 TChartOptions TMain::ChartOptions() {
-  TChartOptions options;
-  options.Material = ToCp932(edMaterial->text());
-  options.UnitText = ToCp932(edUnit->text());
-  options.WriteNum = chkWriteNum->isChecked();
-  options.WriteUnit = chkWriteUnit->isChecked();
-  options.AutoScale = radbtnAuto->isChecked();
-  options.Width = seWidth->Value();
-  options.ScaleText = ToCp932(Memo1->FirstLine());
-  return options;
+  return ChartOptionsFor(OptionsFromControls());
 }
 
 std::string TMain::EditorText() const {
-  const std::string text = ToCp932(Editor->toPlainText());
-  std::string crlf;
-  crlf.reserve(text.size() + text.size() / 16);
-  for (const char c : text) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  return crlf;
+  return LfToCrLf(ToCp932(Editor->toPlainText()));
 }
 
 void TMain::SetEditorLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += lines[i];
-  }
-  Editor->setPlainText(QString::fromStdString(Cp932ToUtf8(text)));
+  Editor->setPlainText(FromCp932(JoinLines(lines, "\n")));
 }
 
 }  // namespace quillmark

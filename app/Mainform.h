@@ -67,14 +67,13 @@ class TMain : public QWidget {
   void BitBtn6Click();  // font and text colour of Editor, through FontDialog1
   void TableKeyUp();
   void TableMouseUp();
-  void TableDrawCell(QPainter* painter, int column, int row,
-                     const QStyleOptionViewItem& cell);
 
   // Runs `handler` as the message loop runs a handler: an exception that
   // leaves it is shown by the error display. True when it ran to its end.
   bool Dispatch(const std::function<void()>& handler);
 
-  // The options record as the controls give it now.
+  // The chart's options as the controls give them now (OptionsFromControls).
+  // Like the save, it resets a width field whose text is no integer to "0".
   TChartOptions ChartOptions();
   // The whole text of Editor in code page 932, CR LF between lines.
   std::string EditorText() const;
@@ -121,7 +120,10 @@ class TMain : public QWidget {
   SettingsLocation SettingsFiles() const;
   void ApplySettings(const SettingsRecord& record,
                      const std::string& current_font_name);
-  SettingsRecord SettingsFromControls();
+  // Every option control read once, for the chart and for the save. A width
+  // field whose text is no integer (empty, a lone sign) reads as 0 and
+  // shows "0" from then on.
+  SettingsRecord OptionsFromControls();
 
   DataTable table_;
   LastValues last_values_{};

@@ -46,6 +46,7 @@
 #include "testsupport/temp_folder.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
+#include "version.h"
 
 using quillmark::Cp932ToUtf8;
 using quillmark::TableGrid;
@@ -168,7 +169,8 @@ class TMainTest : public testing::Test {
 
 TEST_F(TMainTest, WindowIsFixedAndTitled) {
   ASSERT_TRUE(ShowWindow());
-  EXPECT_EQ(main_->windowTitle(), QString("Quillmark ver. 1.2"));
+  EXPECT_EQ(main_->windowTitle(),
+            QString("Quillmark ver. ") + quillmark::kVersion);
   EXPECT_EQ(main_->size(), QSize(789, 452));
   EXPECT_EQ(main_->minimumSize(), main_->maximumSize());
   EXPECT_FALSE((main_->windowFlags() & Qt::WindowMinimizeButtonHint));

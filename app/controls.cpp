@@ -34,10 +34,6 @@ Memo::Memo(const QString& text, QWidget* parent)
   connect(this, &QTextEdit::textChanged, this, &Memo::NoteChange);
 }
 
-QString Memo::FirstLine() const {
-  return toPlainText().section(QChar('\n'), 0, 0);
-}
-
 void Memo::NoteChange() {
   const QString text = toPlainText();
   if (text == text_) return;

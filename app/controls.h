@@ -27,9 +27,6 @@ class Memo : public QTextEdit {
  public:
   explicit Memo(const QString& text, QWidget* parent = nullptr);
 
-  // The text up to its first line break.
-  QString FirstLine() const;
-
  signals:
   void changed();
 

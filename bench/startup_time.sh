@@ -20,7 +20,7 @@ for ((run = 0; run < starts; ++run)); do
   begin=$EPOCHREALTIME
   (cd "$work" && exec timeout 60 ./quillmark) &
   APP_PID=$!
-  find_window '^Quillmark ver\. 1\.2$' >/dev/null
+  find_window "$(main_window_title)" >/dev/null
   end=$EPOCHREALTIME
   times+=("$(( (${end/./} - ${begin/./}) / 1000 ))")
   kill "$APP_PID"

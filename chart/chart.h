@@ -21,7 +21,8 @@
 
 namespace quillmark {
 
-// What the renderer needs of the option controls.
+// What the renderer needs of the option controls. The defaults are those of
+// a first run, for the window (through SettingsRecord) and the command line.
 struct TChartOptions {
   std::string Material = "_";   // text one bar repetition is made of;
                                 // exactly "_" draws outline boxes

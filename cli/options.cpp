@@ -67,11 +67,11 @@ class ArgumentReader {
 };
 
 void SetFile(CliOptions& options, const std::string& file) {
-  if (options.file) {
-    throw UsageError("only one FILE can be read, not both '" + *options.file +
+  if (options.File) {
+    throw UsageError("only one FILE can be read, not both '" + *options.File +
                      "' and '" + file + "'");
   }
-  options.file = file;
+  options.File = file;
 }
 
 bool TakesValue(std::string_view name) {
@@ -81,7 +81,7 @@ bool TakesValue(std::string_view name) {
 
 void ApplyValueOption(CliOptions& options, std::string_view name,
                       std::string value) {
-  TChartOptions& chart = options.chart;
+  TChartOptions& chart = options.Chart;
   if (name == "--material") {
     chart.Material = std::move(value);
   } else if (name == "--unit") {
@@ -92,20 +92,20 @@ void ApplyValueOption(CliOptions& options, std::string_view name,
     chart.ScaleText = std::move(value);
     chart.AutoScale = false;
   } else {
-    options.encoding = ParseEncoding(value);
+    options.Encoding = ParseEncoding(value);
   }
 }
 
 // False for a name that is no option of this program.
 bool ApplyFlag(CliOptions& options, std::string_view name) {
   if (name == "--no-number") {
-    options.chart.WriteNum = false;
+    options.Chart.WriteNum = false;
   } else if (name == "--with-unit") {
-    options.chart.WriteUnit = true;
+    options.Chart.WriteUnit = true;
   } else if (name == "--html") {
-    options.html = true;
+    options.Html = true;
   } else if (name == "--help" || name == "-h") {
-    options.help = true;
+    options.Help = true;
   } else {
     return false;
   }
@@ -139,11 +139,11 @@ CliOptions ParseOptions(const std::vector<std::string>& args) {
       throw UsageError("unknown option '" + name + "'");
     } else if (inline_value) {
       throw UsageError("option '" + name + "' takes no argument");
-    } else if (options.help) {
+    } else if (options.Help) {
       return options;
     }
   }
-  if (options.encoding == Encoding::kUtf8) ConvertTextsToCp932(options.chart);
+  if (options.Encoding == Encoding::kUtf8) ConvertTextsToCp932(options.Chart);
   return options;
 }
 

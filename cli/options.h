@@ -17,11 +17,11 @@ enum class Encoding { kUtf8, kCp932 };
 
 struct CliOptions {
   // Material, UnitText and ScaleText already in code page 932.
-  TChartOptions chart;
-  bool html = false;
-  Encoding encoding = Encoding::kUtf8;
-  bool help = false;
-  std::optional<std::string> file;  // standard input when absent
+  TChartOptions Chart;
+  bool Html = false;
+  quillmark::Encoding Encoding = quillmark::Encoding::kUtf8;
+  bool Help = false;
+  std::optional<std::string> File;  // standard input when absent
 };
 
 // A command line that cannot be obeyed; the message names the fault.

@@ -14,16 +14,16 @@ using Args = std::vector<std::string>;
 
 TEST(ParseOptions, DefaultsAreThoseOfAFreshWindow) {
   const CliOptions options = ParseOptions({});
-  EXPECT_EQ(options.chart.Material, "_");
-  EXPECT_EQ(options.chart.UnitText, "%");
-  EXPECT_TRUE(options.chart.WriteNum);
-  EXPECT_FALSE(options.chart.WriteUnit);
-  EXPECT_TRUE(options.chart.AutoScale);
-  EXPECT_EQ(options.chart.Width, 70);
-  EXPECT_FALSE(options.html);
-  EXPECT_EQ(options.encoding, Encoding::kUtf8);
-  EXPECT_FALSE(options.help);
-  EXPECT_FALSE(options.file.has_value());
+  EXPECT_EQ(options.Chart.Material, "_");
+  EXPECT_EQ(options.Chart.UnitText, "%");
+  EXPECT_TRUE(options.Chart.WriteNum);
+  EXPECT_FALSE(options.Chart.WriteUnit);
+  EXPECT_TRUE(options.Chart.AutoScale);
+  EXPECT_EQ(options.Chart.Width, 70);
+  EXPECT_FALSE(options.Html);
+  EXPECT_EQ(options.Encoding, Encoding::kUtf8);
+  EXPECT_FALSE(options.Help);
+  EXPECT_FALSE(options.File.has_value());
 }
 
 TEST(ParseOptions, ReadsEveryOptionInBothForms) {
@@ -36,41 +36,41 @@ TEST(ParseOptions, ReadsEveryOptionInBothForms) {
                 "--encoding=CP932"},
        }) {
     const CliOptions options = ParseOptions(args);
-    EXPECT_EQ(options.chart.Material, "*");
-    EXPECT_EQ(options.chart.UnitText, "pt");
-    EXPECT_FALSE(options.chart.WriteNum);
-    EXPECT_TRUE(options.chart.WriteUnit);
-    EXPECT_FALSE(options.chart.AutoScale);
-    EXPECT_EQ(options.chart.ScaleText, "-2");
-    EXPECT_EQ(options.chart.Width, 30);
-    EXPECT_TRUE(options.html);
-    EXPECT_EQ(options.encoding, Encoding::kCp932);
-    EXPECT_EQ(options.file, "table.csv");
+    EXPECT_EQ(options.Chart.Material, "*");
+    EXPECT_EQ(options.Chart.UnitText, "pt");
+    EXPECT_FALSE(options.Chart.WriteNum);
+    EXPECT_TRUE(options.Chart.WriteUnit);
+    EXPECT_FALSE(options.Chart.AutoScale);
+    EXPECT_EQ(options.Chart.ScaleText, "-2");
+    EXPECT_EQ(options.Chart.Width, 30);
+    EXPECT_TRUE(options.Html);
+    EXPECT_EQ(options.Encoding, Encoding::kCp932);
+    EXPECT_EQ(options.File, "table.csv");
   }
 }
 
 TEST(ParseOptions, ValuesMayBeEmptyOrLookLikeOptions) {
   const CliOptions options =
       ParseOptions({"--material", "", "--unit", "--html", "--scale", ""});
-  EXPECT_EQ(options.chart.Material, "");
-  EXPECT_EQ(options.chart.UnitText, "--html");
-  EXPECT_FALSE(options.html);
-  EXPECT_FALSE(options.chart.AutoScale);
-  EXPECT_EQ(options.chart.ScaleText, "");
+  EXPECT_EQ(options.Chart.Material, "");
+  EXPECT_EQ(options.Chart.UnitText, "--html");
+  EXPECT_FALSE(options.Html);
+  EXPECT_FALSE(options.Chart.AutoScale);
+  EXPECT_EQ(options.Chart.ScaleText, "");
 }
 
 TEST(ParseOptions, ConvertsTextsFromUtf8UnlessTheyAreCodePage932) {
   const CliOptions utf8 =
       ParseOptions({"--material", "■", "--unit", "円", "--scale", "１"});
-  EXPECT_EQ(utf8.chart.Material, Utf8ToCp932("■"));
-  EXPECT_EQ(utf8.chart.UnitText, Utf8ToCp932("円"));
-  EXPECT_EQ(utf8.chart.ScaleText, Utf8ToCp932("１"));
-  EXPECT_EQ(ParseOptions({"--material", "\xff€"}).chart.Material, "??");
+  EXPECT_EQ(utf8.Chart.Material, Utf8ToCp932("■"));
+  EXPECT_EQ(utf8.Chart.UnitText, Utf8ToCp932("円"));
+  EXPECT_EQ(utf8.Chart.ScaleText, Utf8ToCp932("１"));
+  EXPECT_EQ(ParseOptions({"--material", "\xff€"}).Chart.Material, "??");
 
   // The encoding counts wherever it stands.
   const std::string cp932_material = "\x81\xa1";
   EXPECT_EQ(ParseOptions({"--material", cp932_material, "--encoding", "cp932"})
-                .chart.Material,
+                .Chart.Material,
             cp932_material);
 }
 
@@ -78,8 +78,8 @@ TEST(ParseOptions, TheLastOfARepeatedOptionCounts) {
   const CliOptions options =
       ParseOptions({"--width", "10", "--width", "20", "--encoding", "cp932",
                     "--encoding", "utf-8"});
-  EXPECT_EQ(options.chart.Width, 20);
-  EXPECT_EQ(options.encoding, Encoding::kUtf8);
+  EXPECT_EQ(options.Chart.Width, 20);
+  EXPECT_EQ(options.Encoding, Encoding::kUtf8);
 }
 
 TEST(ParseOptions, WidthIsAWholeDecimalIntegerInTheRangeOfInt) {
@@ -93,7 +93,7 @@ TEST(ParseOptions, WidthIsAWholeDecimalIntegerInTheRangeOfInt) {
               {"2147483647", 2147483647},
               {"-2147483648", -2147483647 - 1}};
   for (const auto& c : good) {
-    EXPECT_EQ(ParseOptions({"--width", c.text}).chart.Width, c.width) << c.text;
+    EXPECT_EQ(ParseOptions({"--width", c.text}).Chart.Width, c.width) << c.text;
   }
   for (const char* bad :
        {"", "abc", "5x", " 5", "5 ", "2147483648", "-2147483649", "+-5", "--5",
@@ -103,17 +103,17 @@ TEST(ParseOptions, WidthIsAWholeDecimalIntegerInTheRangeOfInt) {
 }
 
 TEST(ParseOptions, FilesAndTheEndOfOptions) {
-  EXPECT_EQ(ParseOptions({"-"}).file, "-");
-  EXPECT_EQ(ParseOptions({"--", "--html"}).file, "--html");
-  EXPECT_FALSE(ParseOptions({"--", "--html"}).html);
-  EXPECT_EQ(ParseOptions({"--", "-"}).file, "-");
+  EXPECT_EQ(ParseOptions({"-"}).File, "-");
+  EXPECT_EQ(ParseOptions({"--", "--html"}).File, "--html");
+  EXPECT_FALSE(ParseOptions({"--", "--html"}).Html);
+  EXPECT_EQ(ParseOptions({"--", "-"}).File, "-");
 }
 
 TEST(ParseOptions, HelpStopsTheParse) {
-  EXPECT_TRUE(ParseOptions({"--help"}).help);
-  EXPECT_TRUE(ParseOptions({"-h"}).help);
+  EXPECT_TRUE(ParseOptions({"--help"}).Help);
+  EXPECT_TRUE(ParseOptions({"-h"}).Help);
   EXPECT_THROW(ParseOptions({"--bogus", "--help"}), UsageError);
-  EXPECT_TRUE(ParseOptions({"--help", "--bogus", "a", "b"}).help);
+  EXPECT_TRUE(ParseOptions({"--help", "--bogus", "a", "b"}).Help);
 }
 
 TEST(ParseOptions, RejectsWhatItCannotObey) {

@@ -14,6 +14,7 @@
 #include "table/data_table.h"
 #include "table/paste_text.h"
 #include "text/cp932.h"
+#include "text/lines.h"
 #include "text/user_error.h"
 
 namespace quillmark {
@@ -73,46 +74,40 @@ std::string Cp932ToOutput(std::string_view cp932, Encoding encoding) {
   return encoding == Encoding::kCp932 ? std::string(cp932) : Cp932ToUtf8(cp932);
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += '\n';
-  }
-  return text;
-}
-
 int Draw(std::string_view input, const CliOptions& options, std::ostream& out,
          std::ostream& err) {
   auto fail = [&](std::string_view cp932_message) {
-    err << Cp932ToOutput(cp932_message, options.encoding) << '\n';
+    err << Cp932ToOutput(cp932_message, options.Encoding) << '\n';
     return kExitFailure;
   };
   DataTable table;
   try {
-    FillTableFromText(table, InputToCp932(input, options.encoding));
+    FillTableFromText(table, InputToCp932(input, options.Encoding));
   } catch (const UserError& e) {
     return fail(e.what());  // the paste shows its message as it is
   }
   std::string chart;
   try {
     LastValues last_values{};
-    chart = JoinLines(RenderChart(table, options.chart, last_values));
+    // A chart has at least its empty line and the legend; as in any text
+    // file, its last line ends too.
+    chart = JoinLines(RenderChart(table, options.Chart, last_values), "\n");
+    chart += '\n';
   } catch (const UserError& e) {
     return fail(WithFullStop(e.what()));
   }
-  if (options.html) chart = ReplaceSpacePairs(chart);
-  return WriteOut(out, Cp932ToOutput(chart, options.encoding), err)
+  if (options.Html) chart = ReplaceSpacePairs(chart);
+  return WriteOut(out, Cp932ToOutput(chart, options.Encoding), err)
              ? kExitSuccess
              : kExitFailure;
 }
 
 std::optional<std::string> ReadInput(const CliOptions& options,
                                      std::istream& in, std::ostream& err) {
-  const bool from_file = options.file && *options.file != "-";
+  const bool from_file = options.File && *options.File != "-";
   errno = 0;
   std::ifstream file;
-  if (from_file) file.open(*options.file, std::ios::binary);
+  if (from_file) file.open(*options.File, std::ios::binary);
   std::optional<std::string> input;
   if (!from_file || file.is_open()) input = ReadAll(from_file ? file : in);
   if (input && input->size() > kMaxInputBytes) {
@@ -128,7 +123,7 @@ std::optional<std::string> ReadInput(const CliOptions& options,
   }
   if (!input) {
     const std::string name =
-        from_file ? "'" + *options.file + "'" : "standard input";
+        from_file ? "'" + *options.File + "'" : "standard input";
     err << kProgram << ": cannot read " << name;
     if (errno != 0) err << ": " << std::strerror(errno);
     err << '\n';
@@ -147,7 +142,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
     err << kProgram << ": " << e.what() << "\n\n" << UsageText();
     return kExitUsage;
   }
-  if (options.help) {
+  if (options.Help) {
     return WriteOut(out, UsageText(), err) ? kExitSuccess : kExitFailure;
   }
   const std::optional<std::string> input = ReadInput(options, in, err);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "settings/option_captions.h"
 #include "text/cp932.h"
 
 namespace quillmark {
@@ -21,13 +22,13 @@ namespace settings_keys {
 // clang-format off
 const std::string& TableSection() { static const std::string k = "Table"; return k; }
 const std::string& SettingSection() { static const std::string k = "Setting"; return k; }
-const std::string& Material() { static const std::string k = Utf8ToCp932("棒の素材となる文字（半角）："); return k; }
-const std::string& WriteNum() { static const std::string k = Utf8ToCp932("数値も記入"); return k; }
-const std::string& WriteUnit() { static const std::string k = Utf8ToCp932("単位も記入"); return k; }
-const std::string& AsHtml() { static const std::string k = Utf8ToCp932("HTML形式でクリップボード出力"); return k; }
+const std::string& Material() { static const std::string k = Utf8ToCp932(option_captions::kMaterial); return k; }
+const std::string& WriteNum() { static const std::string k = Utf8ToCp932(option_captions::kWriteNum); return k; }
+const std::string& WriteUnit() { static const std::string k = Utf8ToCp932(option_captions::kWriteUnit); return k; }
+const std::string& AsHtml() { static const std::string k = Utf8ToCp932(option_captions::kAsHtml); return k; }
 const std::string& Unit() { static const std::string k = "Unit"; return k; }
-const std::string& AutoScale() { static const std::string k = Utf8ToCp932("メーラーの折り返し幅に合わせる（自動）"); return k; }
-const std::string& Width() { static const std::string k = Utf8ToCp932("幅（半角文字数）："); return k; }
+const std::string& AutoScale() { static const std::string k = Utf8ToCp932(option_captions::kAutoScale); return k; }
+const std::string& Width() { static const std::string k = Utf8ToCp932(option_captions::kWidth); return k; }
 const std::string& FontSize() { static const std::string k = "FontSize"; return k; }
 const std::string& Scale() { static const std::string k = "Scale"; return k; }
 const std::string& FontName() { static const std::string k = "FontName"; return k; }
@@ -40,6 +41,28 @@ std::string LabelKey(int row) { return std::to_string(row) + ",0"; }
 std::string ValueKey(int row) { return std::to_string(row) + ",1"; }
 
 }  // namespace
+
+TChartOptions ChartOptionsFor(const SettingsRecord& record) {
+  TChartOptions options;
+  options.Material = record.Material;
+  options.UnitText = record.Unit;
+  options.WriteNum = record.WriteNum;
+  options.WriteUnit = record.WriteUnit;
+  options.AutoScale = record.AutoScale;
+  options.Width = record.Width;
+  options.ScaleText = record.Scale.substr(0, record.Scale.find('\n'));
+  return options;
+}
+
+std::string StoredFontName(std::string_view family) {
+  std::size_t end = 0;
+  while (end < family.size()) {
+    const std::size_t next = end + CharLengthAt(family, end);
+    if (next > kMaxFontNameBytes) break;
+    end = next;
+  }
+  return std::string(family.substr(0, end));
+}
 
 SettingsRecord LoadSettings(const std::string& path, DataTable& table,
                             std::string_view current_font_name) {

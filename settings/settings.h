@@ -3,8 +3,8 @@
 // in the user's own folder (settings/settings_location.h).
 //
 // No user interface: the window applies a loaded record to its controls and
-// fills a record from them for the save. Write failures are thrown as
-// UserError; reading never fails.
+// fills a record from them for the save and for the chart (ChartOptionsFor).
+// Write failures are thrown as UserError; reading never fails.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "chart/chart.h"
 #include "table/data_table.h"
 
 namespace quillmark {
@@ -26,7 +27,7 @@ class IniDocument;
 std::string SettingsPathFor(std::string_view executable_path);
 
 // Section names and the keys of section "Setting", in code page 932. The keys
-// that are control captions equal those captions.
+// that are control captions are those captions (settings/option_captions.h).
 namespace settings_keys {
 const std::string& TableSection();    // "Table"
 const std::string& SettingSection();  // "Setting"
@@ -97,8 +98,6 @@ class SettingsStore {
   // the file is then exactly as it was and the writes stay uncommitted.
   void Commit();
 
-  const std::string& Path() const { return path_; }
-
  private:
   const ini::IniDocument& Document() const;
 
@@ -108,21 +107,37 @@ class SettingsStore {
   bool uncommitted_ = false;
 };
 
-// The option entries the window stores, as plain values.
+// The option entries the window stores, as plain values. A default-made
+// record holds the options of a first run: the window starts its controls
+// from it, and the options the chart shares start as TChartOptions's, the
+// one place they are set.
 struct SettingsRecord {
-  std::string Material = "_";
-  bool WriteNum = true;
-  bool WriteUnit = false;
+  std::string Material = TChartOptions().Material;
+  bool WriteNum = TChartOptions().WriteNum;
+  bool WriteUnit = TChartOptions().WriteUnit;
   bool AsHtml = false;
-  std::string Unit = "%";
-  bool AutoScale = true;
-  int Width = 70;
-  int FontSize = 10;        // points
-  std::string Scale = "1";  // the whole text of the scale field
+  std::string Unit = TChartOptions().UnitText;
+  bool AutoScale = TChartOptions().AutoScale;
+  int Width = TChartOptions().Width;
+  int FontSize = 10;  // points
+  // The scale field's whole text; the chart reads its first line.
+  std::string Scale = TChartOptions().ScaleText;
   // Family name, code page 932. After a load it may be empty (an entry
   // present but empty): the window then leaves the family unchanged.
   std::string FontName;
 };
+
+// The chart's options as the record gives them; the manual scale is the
+// scale text up to its first LF.
+TChartOptions ChartOptionsFor(const SettingsRecord& record);
+
+// The longest family name the settings file keeps, in code page 932 bytes.
+constexpr std::size_t kMaxFontNameBytes = 31;
+
+// The family name as the file keeps it: at most kMaxFontNameBytes bytes, cut
+// before a double-byte character that would not fit whole, so that no lone
+// lead byte is left.
+std::string StoredFontName(std::string_view family);
 
 // Reads rows 1 to 50 into `table` (missing label: empty, missing value: "0")
 // and the option entries into a record with the defaults of SettingsRecord.

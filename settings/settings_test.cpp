@@ -166,5 +166,59 @@ TEST_F(Settings, ASaveIntoAnExistingFileKeepsWhatItDoesNotOwn) {
       << after;
 }
 
+// The cut happens in code page 932 bytes, and never inside a double-byte
+// character: a lone lead byte would turn the next byte of the file into part
+// of the name when it is read back.
+TEST(StoredFontName, KeepsAtMost31BytesAndNeverHalfACharacter) {
+  const std::string ascii31(31, 'a');
+  const std::string kanji = Utf8ToCp932("漢");  // two bytes
+  struct Case {
+    const char* name;
+    std::string family;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"empty", "", ""},
+      {"short", "IPAGothic", "IPAGothic"},
+      {"exactly 31 bytes", ascii31, ascii31},
+      {"32 single bytes", ascii31 + "b", ascii31},
+      {"double-byte ending at byte 31", std::string(29, 'a') + kanji + "b",
+       std::string(29, 'a') + kanji},
+      {"double-byte across byte 31", std::string(30, 'a') + kanji,
+       std::string(30, 'a')},
+      {"double-byte only", Utf8ToCp932("ＭＳゴシック体のとても長い名前です"),
+       Utf8ToCp932("ＭＳゴシック体のとても長い名前")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string stored = StoredFontName(c.family);
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_LE(stored.size(), kMaxFontNameBytes);
+  }
+}
+
+TEST(ChartOptionsFor, TakesTheChartsOptionsAndTheScalesFirstLine) {
+  SettingsRecord record;
+  record.Material = "#";
+  record.WriteNum = false;
+  record.WriteUnit = true;
+  record.AsHtml = true;
+  record.Unit = "kg";
+  record.AutoScale = false;
+  record.Width = -3;
+  record.Scale = "2.5\n7\r\n";
+  const TChartOptions options = ChartOptionsFor(record);
+  EXPECT_EQ(options.Material, "#");
+  EXPECT_FALSE(options.WriteNum);
+  EXPECT_TRUE(options.WriteUnit);
+  EXPECT_EQ(options.UnitText, "kg");
+  EXPECT_FALSE(options.AutoScale);
+  EXPECT_EQ(options.Width, -3);
+  EXPECT_EQ(options.ScaleText, "2.5");
+
+  record.Scale = "3\r4";  // only LF ends the field's first line
+  EXPECT_EQ(ChartOptionsFor(record).ScaleText, "3\r4");
+}
+
 }  // namespace
 }  // namespace quillmark

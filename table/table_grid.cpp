@@ -159,14 +159,14 @@ class CellEditor : public QLineEdit {
   std::function<void()> on_key_release_;
 };
 
-using CellPainted = std::function<void(QPainter*, int column, int row,
-                                       const QStyleOptionViewItem&)>;
+using CellPainter = std::function<void(QPainter&, const QStyleOptionViewItem&,
+                                       int column, int row)>;
 
-// Paints cells plainly and gives them a line editor that writes every change
-// into the model at once.
+// Hands the painting of a cell to the grid and gives cells a line editor
+// that writes every change into the model at once.
 class CellDelegate : public QStyledItemDelegate {
  public:
-  CellDelegate(CellPainted on_paint, std::function<void()> on_key_release,
+  CellDelegate(CellPainter on_paint, std::function<void()> on_key_release,
                QObject* parent)
       : QStyledItemDelegate(parent),
         on_paint_(std::move(on_paint)),
@@ -174,8 +174,7 @@ class CellDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
-    TableGrid::PaintCell(*painter, option, index.data().toString(), true);
-    on_paint_(painter, index.column(), index.row() + 1, option);
+    on_paint_(*painter, option, index.column(), index.row() + 1);
   }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -208,7 +207,7 @@ class CellDelegate : public QStyledItemDelegate {
   }
 
  private:
-  CellPainted on_paint_;
+  CellPainter on_paint_;
   std::function<void()> on_key_release_;
 };
 
@@ -222,10 +221,8 @@ TableGrid::TableGrid(DataTable& table, QWidget* parent)
   setHorizontalHeader(header);
   setModel(model_);
   setItemDelegate(new CellDelegate(
-      [this](QPainter* painter, int column, int row,
-             const QStyleOptionViewItem& cell) {
-        emit drawCell(painter, column, row, cell);
-      },
+      [this](QPainter& painter, const QStyleOptionViewItem& cell, int column,
+             int row) { TableDrawCell(painter, cell, column, row); },
       [this] { emit keyReleased(); }, this));
 
   verticalHeader()->hide();
@@ -308,6 +305,14 @@ void TableGrid::PaintCell(QPainter& painter, const QStyleOptionViewItem& cell,
   const QPoint origin = cell.rect.topLeft() + QPoint(kTextOffset, kTextOffset);
   painter.drawText(origin + QPoint(0, QFontMetrics(cell.font).ascent()), text);
   painter.restore();
+}
+
+void TableGrid::TableDrawCell(QPainter& painter,
+                              const QStyleOptionViewItem& cell, int column,
+                              int row) const {
+  const QString text = CellText(column, row);
+  PaintCell(painter, cell, text, true);
+  if (column == 1) PaintCell(painter, cell, text, false);
 }
 
 void TableGrid::currentChanged(const QModelIndex& current,

@@ -2,9 +2,10 @@
 //
 // It shows the header row (row 0) and data rows 1 to 49 of a DataTable that it
 // does not own, writes every change of its cell editor into the table at once
-// and reports key releases, mouse releases and cell painting to its owner. It
-// never renders, schedules or converts values; texts cross from code page 932
-// to the widget's Unicode only here.
+// and reports key releases and mouse releases to its owner. A value too long
+// for its cell runs on past the cell's right edge. It never renders, schedules
+// or converts values; texts cross from code page 932 to the widget's Unicode
+// only here.
 //
 // Geometry is in pixels: a row is 14 pixels high and a column as wide as
 // ColWidths says, each plus the one-pixel grid line after it.
@@ -71,10 +72,6 @@ class TableGrid : public QTableView {
   // A mouse button was released over the cells or the header row, not inside
   // the cell editor. A width dragged in the header has taken effect by then.
   void mouseReleased();
-  // A data or header cell of table row `row` has just had its ordinary
-  // painting; `cell` holds its rectangle and state.
-  void drawCell(QPainter* painter, int column, int row,
-                const QStyleOptionViewItem& cell);
 
  protected:
   void currentChanged(const QModelIndex& current,
@@ -84,6 +81,11 @@ class TableGrid : public QTableView {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // Paints data cell (column, row) of the table: the ordinary painting, and
+  // for a value (column 1) a second one without the clipping, over the same
+  // background, so that a long value stays readable in full.
+  void TableDrawCell(QPainter& painter, const QStyleOptionViewItem& cell,
+                     int column, int row) const;
   void OpenEditorOnCurrentCell();
   void FocusEditor();
   void ShowTableChanged();

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
-#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -178,18 +177,27 @@ TEST_F(TableGridTest, DraggedColumnWidthHasTakenEffectAtTheRelease) {
   EXPECT_EQ(width_at_release, 63);
 }
 
-TEST_F(TableGridTest, DataCellsAreReportedWithTheirTableRow) {
-  QSet<QPair<int, int>> painted;
-  QObject::connect(
-      grid_.get(), &TableGrid::drawCell, grid_.get(),
-      [&](QPainter*, int column, int row, const QStyleOptionViewItem&) {
-        painted.insert({column, row});
-      });
-  grid_->viewport()->repaint();
-  EXPECT_TRUE(painted.contains({0, 1}));
-  EXPECT_TRUE(painted.contains({1, 1}));
-  EXPECT_FALSE(painted.contains({0, 0}));
-  EXPECT_FALSE(painted.contains({0, 50}));
+// The grid is wider than its two columns, so a value's text can run on into
+// the empty strip to their right; a label's stays in its cell.
+TEST_F(TableGridTest, OnlyValueTextsRunPastTheirCells) {
+  grid_->resize(400, 318);
+  const int strip_left = grid_->columnWidth(0) + grid_->columnWidth(1);
+  const QString long_text = "12345678901234567890123456789012345";
+  auto inked_right_of_columns = [&](int row) {
+    const QImage image = grid_->viewport()->grab().toImage();
+    const QRect cell = grid_->visualRect(grid_->model()->index(row - 1, 1));
+    const QRgb base = grid_->palette().color(QPalette::Base).rgb();
+    for (int x = strip_left + 1; x < image.width(); ++x) {
+      for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        if (image.pixel(x, y) != base) return true;
+      }
+    }
+    return false;
+  };
+  grid_->TableCell(0, 2, long_text.toStdString());
+  EXPECT_FALSE(inked_right_of_columns(2));
+  grid_->TableCell(1, 3, long_text.toStdString());
+  EXPECT_TRUE(inked_right_of_columns(3));
 }
 
 TEST_F(TableGridTest, UnclippedPaintingRunsPastTheCell) {

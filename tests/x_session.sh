@@ -47,6 +47,14 @@ find_window() {
   return 1
 }
 
+# The main window's title. CTest passes the version of the build as
+# QUILLMARK_VERSION; run by hand, any version will do.
+main_window_title() {
+  local version='[0-9.]+'
+  [[ -n ${QUILLMARK_VERSION:-} ]] && version=${QUILLMARK_VERSION//./\\.}
+  echo "^Quillmark ver\\. $version\$"
+}
+
 # Starts a copy of the program $1 in the folder $2, so that the files it
 # keeps beside itself are the session's own, and waits for its main window.
 # Sets APP_PID and WINDOW.
@@ -54,7 +62,7 @@ start_window() {
   cp "$1" "$2/quillmark"
   (cd "$2" && exec timeout 120 ./quillmark) &
   APP_PID=$!
-  WINDOW=$(find_window '^Quillmark ver\. 1\.2$')
+  WINDOW=$(find_window "$(main_window_title)")
 }
 
 # Puts $1 on the clipboard and waits until xclip, which serves it from a

@@ -11,4 +11,24 @@ Line LineAt(std::string_view text, std::size_t begin) {
   return {text.substr(begin, end - begin), next};
 }
 
+std::string JoinLines(const std::vector<std::string>& lines,
+                      std::string_view line_end) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += line_end;
+    text += lines[i];
+  }
+  return text;
+}
+
+std::string LfToCrLf(std::string_view text) {
+  std::string crlf;
+  crlf.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
 }  // namespace quillmark

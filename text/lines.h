@@ -1,10 +1,13 @@
-// Stepping through a text line by line. A line ends at CR LF, a lone CR or a
-// lone LF, whichever comes first; LF CR is two line ends. CR and LF are never
-// the second byte of a code page 932 character, so bytes are enough here.
+// Stepping through a text line by line, and joining lines into one text. A
+// line ends at CR LF, a lone CR or a lone LF, whichever comes first; LF CR is
+// two line ends. CR and LF are never the second byte of a code page 932
+// character, so bytes are enough here.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillmark {
 
@@ -18,5 +21,13 @@ struct Line {
 // the very end of the text is followed by no line of its own, so a caller
 // stepping while `next` < text.size() sees none.
 Line LineAt(std::string_view text, std::size_t begin);
+
+// The lines as one text, `line_end` after every line but the last: a chart
+// as the output pane holds it ("\n") and as it is copied ("\r\n").
+std::string JoinLines(const std::vector<std::string>& lines,
+                      std::string_view line_end);
+
+// The text with every LF made CR LF; other bytes, lone CRs among them, stay.
+std::string LfToCrLf(std::string_view text);
 
 }  // namespace quillmark

@@ -64,5 +64,45 @@ TEST(LineAt, GivesTheOffsetAfterTheLineEnd) {
   }
 }
 
+TEST(JoinLines, PutsTheLineEndBetweenLinesOnly) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    const char* name;
+    Lines lines;
+    std::string_view line_end;
+    std::string text;
+  } cases[] = {
+      {"no lines", {}, "\r\n", ""},
+      {"one line", {"a"}, "\r\n", "a"},
+      {"empty lines keep their ends", {"", "a", ""}, "\n", "\na\n"},
+      {"CR LF", {"ab", "", "c"}, "\r\n", "ab\r\n\r\nc"},
+      {"double-byte text",
+       {"\x82\xa0", "\x95\x5c"},
+       "\n",
+       "\x82\xa0\n\x95\x5c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(JoinLines(c.lines, c.line_end), c.text);
+  }
+}
+
+TEST(LfToCrLf, ExtendsEveryLfAndNothingElse) {
+  const struct {
+    std::string_view text;
+    std::string crlf;
+  } cases[] = {
+      {"", ""},
+      {"a", "a"},
+      {"a\nb\n", "a\r\nb\r\n"},
+      {"\n\n", "\r\n\r\n"},
+      // Already CR LF, or a lone CR: the CR stays as it is.
+      {"a\r\nb\rc", "a\r\r\nb\rc"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LfToCrLf(c.text), c.crlf) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace quillmark
