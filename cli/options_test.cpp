@@ -116,6 +116,15 @@ TEST(ParseOptions, HelpStopsTheParse) {
   EXPECT_TRUE(ParseOptions({"--help", "--bogus", "a", "b"}).help);
 }
 
+TEST(ParseOptions, VersionStopsTheParse) {
+  EXPECT_FALSE(ParseOptions({}).version);
+  const CliOptions options = ParseOptions({"--version", "--bogus", "a", "b"});
+  EXPECT_TRUE(options.version);
+  EXPECT_FALSE(options.help);
+  EXPECT_THROW(ParseOptions({"--version=1"}), UsageError);
+  EXPECT_THROW(ParseOptions({"-v"}), UsageError);
+}
+
 TEST(ParseOptions, RejectsWhatItCannotObey) {
   const struct {
     Args args;
@@ -151,9 +160,14 @@ TEST(ParseOptions, RejectsWhatItCannotObey) {
 TEST(UsageText, NamesEveryOption) {
   for (const char* option :
        {"--material", "--unit", "--no-number", "--with-unit", "--width",
-        "--scale", "--html", "--encoding", "--help", "FILE"}) {
+        "--scale", "--html", "--encoding", "--help", "--version", "FILE"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
+}
+
+TEST(VersionText, FirstLineIsTheNameAndTheVersion) {
+  const std::string& text = VersionText();
+  EXPECT_EQ(text.substr(0, text.find('\n')), "quillmark-chart 1.2");
 }
 
 }  // namespace

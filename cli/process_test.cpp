@@ -60,6 +60,8 @@ TEST_F(ChartProcess, DrawsStandardInputOnStandardOutput) {
 TEST_F(ChartProcess, ExitStatusSaysWhatWentWrong) {
   EXPECT_EQ(Run("--help", ""), 0);
   EXPECT_NE(Read("out").find("Usage: quillmark-chart"), std::string::npos);
+  EXPECT_EQ(Run("--version", ""), 0);
+  EXPECT_TRUE(Read("out").starts_with("quillmark-chart 1.2\n"));
 
   EXPECT_EQ(Run("", "A\n"), 1);
   EXPECT_EQ(

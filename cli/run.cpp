@@ -110,8 +110,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
     err << kProgram << ": " << e.what() << "\n\n" << UsageText();
     return kExitUsage;
   }
-  if (options.help) {
-    out << UsageText();
+  if (options.help || options.version) {
+    out << (options.help ? UsageText() : VersionText());
     return kExitSuccess;
   }
   const std::optional<std::string> input = ReadInput(options, in, err);
