@@ -2,6 +2,9 @@
 # make test  - install what is missing, build, run every test (also under sanitizers)
 # make bench - build and run the benchmarks
 # make fuzz  - run every fuzz target for FUZZ_SECONDS seconds (default 60)
+# make package    - build the Debian package quillmark_<version>-1_<arch>.deb
+# make fresh-test - run `make test` on a fresh minimal Debian (debootstrap),
+#                   then install the package there and start it as a user
 
 JOBS        ?= $(shell nproc)
 BUILD       := build
@@ -10,7 +13,7 @@ FUZZ_BUILD  := build-fuzz
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test unit-test asan-test bench fuzz clean
+.PHONY: all deps build run test unit-test asan-test bench fuzz package fresh-test clean
 
 all: build
 
@@ -36,12 +39,22 @@ asan-test: deps
 test: unit-test asan-test
 
 bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	bash scripts/bench $(BUILD)
 
-fuzz: deps
+fuzz:
+	bash scripts/install-deps fuzz
 	CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DQUILLMARK_FUZZ=ON -DQUILLMARK_WITH_QT=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	bash scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+package: build
+	bash scripts/install-deps package
+	bash scripts/package $(BUILD)
+
+fresh-test:
+	bash scripts/install-deps fresh
+	bash scripts/fresh-test
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "text/cp932.h"
+#include "version.h"
 
 namespace quillmark {
 namespace {
@@ -106,6 +107,8 @@ bool ApplyFlag(CliOptions& options, std::string_view name) {
     options.Html = true;
   } else if (name == "--help" || name == "-h") {
     options.Help = true;
+  } else if (name == "--version") {
+    options.Version = true;
   } else {
     return false;
   }
@@ -139,7 +142,7 @@ CliOptions ParseOptions(const std::vector<std::string>& args) {
       throw UsageError("unknown option '" + name + "'");
     } else if (inline_value) {
       throw UsageError("option '" + name + "' takes no argument");
-    } else if (options.Help) {
+    } else if (options.Help || options.Version) {
       return options;
     }
   }
@@ -170,10 +173,17 @@ const std::string& UsageText() {
       "  --encoding NAME   encoding of the input, the option texts and the\n"
       "                    output: utf-8 (default) or cp932\n"
       "  -h, --help        show this help and exit\n"
+      "      --version     show the version and exit\n"
       "\n"
       "Exit status: 0 when the chart is drawn, 1 when the table or the chart\n"
       "fails or FILE cannot be read, 2 for a command line that is not "
       "understood.\n";
+  return text;
+}
+
+const std::string& VersionText() {
+  static const std::string text =
+      std::string("quillmark-chart ") + kVersion + "\n";
   return text;
 }
 

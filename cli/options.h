@@ -21,6 +21,7 @@ struct CliOptions {
   bool Html = false;
   quillmark::Encoding Encoding = quillmark::Encoding::kUtf8;
   bool Help = false;
+  bool Version = false;
   std::optional<std::string> File;  // standard input when absent
 };
 
@@ -33,12 +34,16 @@ class UsageError : public std::runtime_error {
 // Parses the arguments after the program name. "--name VALUE" and
 // "--name=VALUE" are the same; the value may start with "-". "--" ends the
 // options, and "-" names standard input. When an option comes twice, the last
-// one counts. "--help" stops the parse at once. Texts given in UTF-8 are
-// converted to code page 932 (what has no form there becomes "?").
+// one counts. "--help" and "--version" stop the parse at once. Texts given in
+// UTF-8 are converted to code page 932 (what has no form there becomes "?").
 // Throws UsageError.
 CliOptions ParseOptions(const std::vector<std::string>& args);
 
 // The help text: the synopsis, every option and the exit statuses. ASCII.
 const std::string& UsageText();
+
+// What "--version" prints: the program's name and the project's version, as
+// GNU tools do ("quillmark-chart" and the version). ASCII.
+const std::string& VersionText();
 
 }  // namespace quillmark

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "text/cp932.h"
+#include "version.h"
 
 namespace quillmark {
 namespace {
@@ -116,6 +117,15 @@ TEST(ParseOptions, HelpStopsTheParse) {
   EXPECT_TRUE(ParseOptions({"--help", "--bogus", "a", "b"}).Help);
 }
 
+TEST(ParseOptions, VersionStopsTheParse) {
+  EXPECT_FALSE(ParseOptions({}).Version);
+  const CliOptions options = ParseOptions({"--version", "--bogus", "a", "b"});
+  EXPECT_TRUE(options.Version);
+  EXPECT_FALSE(options.Help);
+  EXPECT_THROW(ParseOptions({"--version=1"}), UsageError);
+  EXPECT_THROW(ParseOptions({"-v"}), UsageError);
+}
+
 TEST(ParseOptions, RejectsWhatItCannotObey) {
   const struct {
     Args args;
@@ -151,9 +161,15 @@ TEST(ParseOptions, RejectsWhatItCannotObey) {
 TEST(UsageText, NamesEveryOption) {
   for (const char* option :
        {"--material", "--unit", "--no-number", "--with-unit", "--width",
-        "--scale", "--html", "--encoding", "--help", "FILE"}) {
+        "--scale", "--html", "--encoding", "--help", "--version", "FILE"}) {
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   }
+}
+
+TEST(VersionText, FirstLineIsTheNameAndTheVersion) {
+  const std::string& text = VersionText();
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            std::string("quillmark-chart ") + kVersion);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "testsupport/temp_folder.h"
 #include "text/cp932.h"
+#include "version.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ TEST_F(ChartProcess, DrawsStandardInputOnStandardOutput) {
 TEST_F(ChartProcess, ExitStatusSaysWhatWentWrong) {
   EXPECT_EQ(Run("--help", ""), 0);
   EXPECT_NE(Read("out").find("Usage: quillmark-chart"), std::string::npos);
+  EXPECT_EQ(Run("--version", ""), 0);
+  EXPECT_TRUE(Read("out").starts_with(std::string("quillmark-chart ") +
+                                      quillmark::kVersion + "\n"));
 
   EXPECT_EQ(Run("", "A\n"), 1);
   EXPECT_EQ(

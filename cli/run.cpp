@@ -142,8 +142,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
     err << kProgram << ": " << e.what() << "\n\n" << UsageText();
     return kExitUsage;
   }
-  if (options.Help) {
-    return WriteOut(out, UsageText(), err) ? kExitSuccess : kExitFailure;
+  if (options.Help || options.Version) {
+    return WriteOut(out, options.Help ? UsageText() : VersionText(), err)
+               ? kExitSuccess
+               : kExitFailure;
   }
   const std::optional<std::string> input = ReadInput(options, in, err);
   if (!input) return kExitFailure;
