@@ -86,12 +86,15 @@ std::vector<std::string> ValuesOf(const Saved& saved, const std::string& path) {
   return values;
 }
 
+// Saves a and b in turn until killed, writing one byte to `done` after each
+// save it finished, so that the parent knows which save a kill lands in.
 [[noreturn]] void SaveForever(const std::string& path, const Saved& a,
-                              const Saved& b) {
+                              const Saved& b, int done) {
   try {
-    for (;;) {
-      SaveSettings(path, a.table, a.record);
-      SaveSettings(path, b.table, b.record);
+    for (int n = 0;; ++n) {
+      const Saved& saved = n % 2 == 0 ? a : b;
+      SaveSettings(path, saved.table, saved.record);
+      if (::write(done, "s", 1) != 1) ::_exit(4);
     }
   } catch (...) {
     ::_exit(3);
@@ -108,23 +111,34 @@ TEST(SettingsCrash, AKilledSaveLeavesTheOldOrTheNewSaveWhole) {
   const auto one_save = std::chrono::steady_clock::now() - start;
   const std::vector<Entry> entries = AllEntries();
 
-  // Kills land anywhere within the first three saves of each child, but no
-  // later than 50 ms, so that a slow disk does not stretch the test.
+  // Each kill waits for 0, 1 or 2 finished saves of its child (a, then b),
+  // then lands at a random moment of the save under way, at most one save's
+  // time later: so kills hit each save at every stage, and both a file left
+  // as a and one left as b come up, however fast or slow the disk is.
   using std::chrono::microseconds;
   std::mt19937 random(1110);
   std::uniform_int_distribution<long> delay_us(
-      0, std::min(3 * std::chrono::duration_cast<microseconds>(one_save),
-                  microseconds(50000))
-             .count());
+      0, std::chrono::duration_cast<microseconds>(one_save).count());
   int whole_a = 0, whole_b = 0, kills_leaving_a_temporary = 0;
   for (int kill = 0; kill < 300; ++kill) {
+    int done[2];
+    ASSERT_EQ(::pipe(done), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) SaveForever(path, a, b);
-    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+    if (child == 0) {
+      ::close(done[0]);
+      SaveForever(path, a, b, done[1]);
+    }
+    ::close(done[1]);
+    char byte;
+    for (int finished = 0; finished < kill % 3; ++finished) {
+      ASSERT_EQ(::read(done[0], &byte, 1), 1) << "the saving child stopped";
+    }
+    std::this_thread::sleep_for(microseconds(delay_us(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ::close(done[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
 
     const SettingsStore store(path);
