@@ -622,6 +622,13 @@ TEST_F(TMainTest, CopyPutsEditorTextOnTheClipboard) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
 }
 
+TEST_F(TMainTest, CopyAsHtmlKeepsTheFirstColumnOfEachLine) {
+  main_->Editor->setPlainText("  __\nA|__|");
+  main_->chkAsHTML->setChecked(true);
+  main_->BitBtn2Click();
+  EXPECT_EQ(ClipboardCp932(), "&nbsp __\r\nA|__|");
+}
+
 TEST_F(TMainTest, ExitButtonClosesTheWindow) {
   ASSERT_TRUE(ShowWindow());
   main_->BitBtn4->click();
