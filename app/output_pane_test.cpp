@@ -52,6 +52,7 @@ TEST(OutputPane, GuideStandsWhereTheCursorStandsAfterWidthColumns) {
       {"fixed pitch 12 px, 40", PixelFont("IPAGothic", 12), 40},
       {"proportional 17 px, 70", PixelFont("IPAPGothic", 17), 70},
       {"proportional 17 px, 40", PixelFont("IPAPGothic", 17), 40},
+      {"fixed pitch 10 pt, 70", QFont("IPAGothic", 10), 70},
   };
   for (const auto& c : cases) {
     Pane fixture(c.font);
