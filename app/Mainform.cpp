@@ -118,7 +118,7 @@ void TMain::CreateControls() {
   (defaults.AutoScale ? radbtnAuto : radbtnManual)->setChecked(true);
   BitBtn3 = Place(new QPushButton("ヘルプ(&H)", this), 573, 408, 90, 25);
   BitBtn4 = Place(new QPushButton("終了(&E)", this), 672, 408, 90, 25);
-  Editor = Place(new QPlainTextEdit(this), 280, 72, 481, 318);
+  Editor = Place(new OutputPane(this), 280, 72, 481, 318);
   Editor->setFont(PixelFont("IPAGothic"));
   Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
   Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -137,6 +137,7 @@ void TMain::CreateControls() {
   seWidth = Place(new SpinEdit(this), 664, 16, 41, 21);
   seWidth->setValue(defaults.Width);
   seWidth->setEnabled(defaults.AutoScale);
+  Editor->SetGuideColumns(defaults.Width);
   BitBtn6 = Place(new QPushButton("フォント(&F)", this), 474, 408, 90, 25);
 
   Label2 = PlaceLabel(captions::kMaterial, 40, 16, this);
@@ -187,6 +188,9 @@ void TMain::BindHandlers() {
   Bind(edUnit, &QLineEdit::textChanged, &TMain::edMaterialChange);
   Bind(BitBtn6, &QPushButton::clicked, &TMain::BitBtn6Click);
   Bind(&Timer1, &RerenderTimer::expired, &TMain::Timer1Timer);
+  // Only the wrap line follows the width: a new width renders nothing.
+  connect(seWidth, &SpinEdit::valueChanged, Editor,
+          &OutputPane::SetGuideColumns);
 }
 
 bool TMain::Dispatch(const std::function<void()>& handler) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/controls.h"
+#include "app/output_pane.h"
 #include "app/rerender_timer.h"
 #include "chart/chart.h"
 #include "settings/settings.h"
@@ -24,7 +25,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -89,7 +89,7 @@ class TMain : public QWidget {
   QRadioButton* radbtnAuto;
   QPushButton* BitBtn3;
   QPushButton* BitBtn4;
-  QPlainTextEdit* Editor;
+  OutputPane* Editor;  // draws the wrap line after seWidth's columns
   QPushButton* BitBtn5;
   QCheckBox* chkWriteUnit;
   QLineEdit* edUnit;

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
@@ -622,6 +623,13 @@ TEST_F(TMainTest, CopyPutsEditorTextOnTheClipboard) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
 }
 
+TEST_F(TMainTest, CopyAsHtmlKeepsTheFirstColumnOfEachLine) {
+  main_->Editor->setPlainText("  __\nA|__|");
+  main_->chkAsHTML->setChecked(true);
+  main_->BitBtn2Click();
+  EXPECT_EQ(ClipboardCp932(), "&nbsp __\r\nA|__|");
+}
+
 TEST_F(TMainTest, ExitButtonClosesTheWindow) {
   ASSERT_TRUE(ShowWindow());
   main_->BitBtn4->click();
@@ -651,6 +659,33 @@ TEST_F(TMainTest, WithoutASettingsFileTheWindowKeepsItsDesignAndTenPoints) {
   EXPECT_FALSE(main_->Timer1.IsActive());
   EXPECT_FALSE(std::filesystem::exists(settings_path_));
   EXPECT_TRUE(messages_.errors.empty());
+}
+
+// The wrap line takes the width field's value however it changes, and its
+// x the pane's font however that is set; a change of width renders nothing
+// (the timer cases above).
+TEST_F(TMainTest, WrapLineFollowsTheWidthFieldAndTheOutputFont) {
+  EXPECT_EQ(main_->Editor->GuideColumns(), main_->seWidth->Value());
+  main_->seWidth->setValue(40);
+  EXPECT_EQ(main_->Editor->GuideColumns(), 40);
+  main_->seWidth->stepUp();
+  EXPECT_EQ(main_->Editor->GuideColumns(), 41);
+  main_->seWidth->clear();
+  QTest::keyClicks(main_->seWidth, "-3");
+  EXPECT_EQ(main_->Editor->GuideColumns(), -3);
+  EXPECT_FALSE(main_->Editor->GuideX());
+
+  Restart();
+  WriteSettingsFile(settings_path_,
+                    "[Setting]\r\n幅（半角文字数）：=30\r\nFontSize=20\r\n");
+  ASSERT_TRUE(ShowWindow());
+  EXPECT_EQ(main_->Editor->GuideColumns(), 30);
+  EXPECT_EQ(main_->Editor->font().pointSize(), 20);
+  const double loaded_x = *main_->Editor->GuideX();
+  main_->Editor->setPlainText(QString(30, '0'));
+  QTextCursor cursor(main_->Editor->document());
+  cursor.setPosition(30);
+  EXPECT_NEAR(loaded_x, main_->Editor->cursorRect(cursor).x(), 1.0);
 }
 
 TEST_F(TMainTest, LoadRestoresEveryEntryItReads) {

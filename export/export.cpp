@@ -5,13 +5,19 @@ namespace quillmark {
 std::string ReplaceSpacePairs(std::string_view cp932) {
   std::string out;
   out.reserve(cp932.size() + cp932.size() / 2);
+  bool line_start = true;
   for (std::size_t pos = 0; pos < cp932.size(); ++pos) {
-    if (cp932[pos] == ' ' && pos + 1 < cp932.size() && cp932[pos + 1] == ' ') {
+    const char byte = cp932[pos];
+    if (byte == ' ' && line_start) {
+      // A page drops a plain space here, so the entity takes its column.
+      out += "&nbsp";
+    } else if (byte == ' ' && pos + 1 < cp932.size() && cp932[pos + 1] == ' ') {
       out += " &nbsp";
       ++pos;
     } else {
-      out += cp932[pos];
+      out += byte;
     }
+    line_start = byte == '\n';
   }
   return out;
 }

@@ -8,10 +8,17 @@
 
 namespace quillmark {
 
-// Replaces each pair of spaces, scanning left to right without rescanning,
-// by " &nbsp" so that aligned runs of spaces survive HTML. A run of n spaces
-// gives n / 2 replacements and one plain space when n is odd. Nothing else
-// changes: no other character is escaped and line breaks stay as they are.
+// Makes the spaces that align the chart survive HTML, where a run of plain
+// spaces collapses into one and a space at the start of a line is dropped.
+//
+// A line starts at the start of the text and after each LF (so both CR LF and
+// LF text work). When a line starts with a space, that space is written as
+// "&nbsp" and the scan goes on from the next byte. Elsewhere each pair of
+// spaces, scanning left to right without rescanning, becomes " &nbsp": a run
+// of n spaces gives n / 2 replacements and one plain space when n is odd.
+// So "  x" at the start of a line becomes "&nbsp x" and "   x" becomes
+// "&nbsp &nbspx". Nothing else changes: no semicolon, no other character
+// escaped, no markup, line breaks as they are, a full-width space untouched.
 std::string ReplaceSpacePairs(std::string_view cp932);
 
 }  // namespace quillmark

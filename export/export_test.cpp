@@ -22,17 +22,47 @@ TEST(ReplaceSpacePairs, TurnsEachPairIntoASpaceAndAnEntity) {
       {"a    b", "a &nbsp &nbspb"},
       {"a     b", "a &nbsp &nbsp b"},
       {"A|  \r\nB|", "A| &nbsp\r\nB|"},
-      {"  ", " &nbsp"},
-      {" ", " "},
       {"a &nbsp", "a &nbsp"},  // what is written is never scanned again
       {"&<> \"'", "&<> \"'"},
       {ideographic_space + ideographic_space,
        ideographic_space + ideographic_space},
       {"\t\t", "\t\t"},
+      {"a\r\n", "a\r\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReplaceSpacePairs(c.text), c.html)
         << testing::PrintToString(c.text);
+  }
+}
+
+// A page drops a plain space at the start of a line, so there the first space
+// becomes the entity alone and the pairs are counted from the byte after it.
+TEST(ReplaceSpacePairs, WritesTheFirstSpaceOfALineAsTheEntity) {
+  const std::string ideographic_space = Utf8ToCp932("　");
+  const struct {
+    const char* name;
+    std::string text;
+    std::string html;
+  } cases[] = {
+      {"one space", " x", "&nbspx"},
+      {"two spaces", "  x", "&nbsp x"},
+      {"three spaces", "   x", "&nbsp &nbspx"},
+      {"four spaces", "    x", "&nbsp &nbsp x"},
+      {"a lone space", " ", "&nbsp"},
+      {"a lone pair", "  ", "&nbsp "},
+      {"after CR LF", "a\r\n  b", "a\r\n&nbsp b"},
+      {"after LF", "a\n  b", "a\n&nbsp b"},
+      {"each line", " a\r\n b\n c", "&nbspa\r\n&nbspb\n&nbspc"},
+      {"an empty line between", " a\r\n\r\n b", "&nbspa\r\n\r\n&nbspb"},
+      {"after a lone CR the line goes on", "a\r  b", "a\r &nbspb"},
+      {"spaces elsewhere keep the pair rule", " |  |   |",
+       "&nbsp| &nbsp| &nbsp |"},
+      {"a full-width space is no space", ideographic_space + "  x",
+       ideographic_space + " &nbspx"},
+      {"a top edge line", " ______\r\n|______|", "&nbsp______\r\n|______|"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReplaceSpacePairs(c.text), c.html) << c.name;
   }
 }
 
