@@ -1301,7 +1301,7 @@ INSTANTIATE_TEST_SUITE_P(
                        QString::fromStdString(folder.Path()))});
                  },
                  {},
-                 "フォルダーは読み込めません: {}"},
+                 "フォルダー {} は読み込めません"},
         DropCase{"TooLargeFile",
                  [](const quillmark::test_support::TempFolder& folder,
                     QMimeData& data) {

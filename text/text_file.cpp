@@ -25,7 +25,7 @@ UserError FileError(std::string_view before, const std::string& path,
 }
 
 UserError FolderError(const std::string& path) {
-  return FileError("フォルダーは読み込めません: ", path);
+  return FileError("フォルダー ", path, " は読み込めません");
 }
 UserError NotAFileError(const std::string& path) {
   return FileError("", path, " は普通のファイルではないため読み込めません");

@@ -116,7 +116,7 @@ TEST(ReadTextFile, RefusesFoldersMissingFilesAndWhatIsNoPlainFile) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   const std::string missing = folder.File("missing.csv");
   EXPECT_EQ(RefusalOf(folder.Path()),
-            "フォルダーは読み込めません: " + folder.Path());
+            "フォルダー " + folder.Path() + " は読み込めません");
   // Opened for reading, a FIFO with no writer would wait for ever.
   EXPECT_EQ(RefusalOf(fifo),
             fifo + " は普通のファイルではないため読み込めません");
