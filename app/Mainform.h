@@ -77,10 +77,12 @@ class TMain : public QWidget {
   // data rows and the pane's text with those kept before the last paste or
   // clear, then switches Timer1 on. Without a kept state it does nothing.
   void TableUndo();
-  // A drop on the window: one local file, read by ReadTextFile and taken as
-  // UTF-8 or code page 932 (FileTextToCp932), else plain text, pasted as the
-  // clipboard's text is. Throws UserError, the table untouched, for several
-  // files or a file that cannot be read.
+  // A drop on the window, pasted as the clipboard's text is (PasteText): one
+  // local file, read by ReadTextFile and taken as UTF-8 or code page 932
+  // (FileTextToCp932); without a local file, the plain text (a web link is
+  // taken as its text); with neither, nothing. Throws UserError, the table
+  // and the kept undo state untouched, for several local files or a file
+  // that cannot be read.
   void FormDragDrop(const QMimeData& dropped);
 
   // Runs `handler` as the message loop runs a handler: an exception that
