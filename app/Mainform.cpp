@@ -232,15 +232,20 @@ void TMain::closeEvent(QCloseEvent* event) {
   }
 }
 
+// A drop is always taken as a copy: a file manager that proposed a move
+// would delete the file it was told the window took.
 void TMain::dragEnterEvent(QDragEnterEvent* event) {
   const QMimeData& offered = *event->mimeData();
-  if (!LocalFiles(offered).isEmpty() || offered.hasText()) {
-    event->acceptProposedAction();
+  if ((event->possibleActions() & Qt::CopyAction) &&
+      (!LocalFiles(offered).isEmpty() || offered.hasText())) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
   }
 }
 
 void TMain::dropEvent(QDropEvent* event) {
-  event->acceptProposedAction();
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
   Dispatch([this, event] { FormDragDrop(*event->mimeData()); });
 }
 
@@ -350,10 +355,10 @@ void TMain::radbtnAutoClick() {
   Timer1.Enable();
 }
 
-// The grid shows row 1 afterwards, also after a paste that failed part-way:
-// left scrolled down, it would show empty rows and the paste would look lost.
 void TMain::BitBtn1Click() { PasteText(ReadClipboardText()); }
 
+// The grid shows row 1 afterwards, also after a paste that failed part-way:
+// left scrolled down, it would show empty rows and the paste would look lost.
 void TMain::PasteText(std::string_view cp932) {
   KeepForUndo();
   ClearTableAndPane();

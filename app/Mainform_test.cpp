@@ -1217,16 +1217,20 @@ FileHolding(std::string bytes) {
 }
 
 // Drags `data` over the window and drops it there, as a file manager does
-// over the grid. True when the window took the drag.
+// over the grid, offering a move (its default) or a copy. True when the
+// window took the drag and the drop, each as a copy: a move would make the
+// file manager delete the file.
 bool DropOnWindow(TMain& window, QMimeData& data) {
   const QPoint over_the_grid(30, 100);
-  QDragEnterEvent enter(over_the_grid, Qt::CopyAction, &data, Qt::LeftButton,
+  const Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction;
+  QDragEnterEvent enter(over_the_grid, offered, &data, Qt::LeftButton,
                         Qt::NoModifier);
   QApplication::sendEvent(&window, &enter);
-  QDropEvent dropped(over_the_grid, Qt::CopyAction, &data, Qt::LeftButton,
+  QDropEvent dropped(over_the_grid, offered, &data, Qt::LeftButton,
                      Qt::NoModifier);
   QApplication::sendEvent(&window, &dropped);
-  return enter.isAccepted();
+  return enter.isAccepted() && enter.dropAction() == Qt::CopyAction &&
+         dropped.isAccepted() && dropped.dropAction() == Qt::CopyAction;
 }
 
 class TMainDropTest : public TMainTest,
