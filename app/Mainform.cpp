@@ -3,14 +3,18 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QUrl>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -25,6 +29,7 @@
 #include "table/paste_text.h"
 #include "text/cp932.h"
 #include "text/lines.h"
+#include "text/text_file.h"
 #include "text/user_error.h"
 #include "version.h"
 
@@ -73,6 +78,15 @@ int RightEdge(const QWidget* control) {
   return control->x() + control->width();
 }
 
+// The local files among the URLs of a drop.
+QList<QUrl> LocalFiles(const QMimeData& data) {
+  QList<QUrl> files;
+  for (const QUrl& url : data.urls()) {
+    if (url.isLocalFile()) files.append(url);
+  }
+  return files;
+}
+
 // The size in whole points; a font still sized in pixels (the design font)
 // is converted at the widget's resolution.
 int WholePoints(const QFont& font, const QWidget& widget) {
@@ -89,6 +103,7 @@ TMain::TMain(MessageDisplay& messages, QWidget* parent)
       messages_(messages) {
   setWindowTitle(QStringLiteral("Quillmark ver. ") + kVersion);
   setFixedSize(kClientWidth, kClientHeight);
+  setAcceptDrops(true);
   setFont(PixelFont("IPAPGothic"));
   CreateControls();
   BindHandlers();
@@ -174,6 +189,8 @@ void TMain::BindSelected(QRadioButton* button, void (TMain::*handler)()) {
 void TMain::BindHandlers() {
   Bind(Table, &TableGrid::keyReleased, &TMain::TableKeyUp);
   Bind(Table, &TableGrid::mouseReleased, &TMain::TableMouseUp);
+  Bind(Table, &TableGrid::undoRequested, &TMain::TableUndo);
+  connect(Table, &TableGrid::cellEdited, this, [this] { undo_.Forget(); });
   Bind(BitBtn1, &QPushButton::clicked, &TMain::BitBtn1Click);
   Bind(edMaterial, &QLineEdit::textChanged, &TMain::edMaterialChange);
   Bind(Memo1, &Memo::changed, &TMain::edMaterialChange);
@@ -217,6 +234,23 @@ void TMain::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+// A drop is always taken as a copy: a file manager that proposed a move
+// would delete the file it was told the window took.
+void TMain::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData& offered = *event->mimeData();
+  if ((event->possibleActions() & Qt::CopyAction) &&
+      (!LocalFiles(offered).isEmpty() || offered.hasText())) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  }
+}
+
+void TMain::dropEvent(QDropEvent* event) {
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  Dispatch([this, event] { FormDragDrop(*event->mimeData()); });
 }
 
 void TMain::CentreOnScreen() {
@@ -325,14 +359,16 @@ void TMain::radbtnAutoClick() {
   Timer1.Enable();
 }
 
+void TMain::BitBtn1Click() { PasteText(ReadClipboardText()); }
+
 // The grid shows row 1 afterwards, also after a paste that failed part-way:
 // left scrolled down, it would show empty rows and the paste would look lost.
-void TMain::BitBtn1Click() {
-  BitBtn5Click();
+void TMain::PasteText(std::string_view cp932) {
+  KeepForUndo();
+  ClearTableAndPane();
   try {
-    const std::string pasted = ReadClipboardText();
     Table->ChangeTable(
-        [&pasted](DataTable& table) { FillTableFromText(table, pasted); });
+        [cp932](DataTable& table) { FillTableFromText(table, cp932); });
   } catch (const UserError&) {
     Table->ShowFirstRow();
     messages_.ShowNotice(PasteFailureMessage());
@@ -340,6 +376,20 @@ void TMain::BitBtn1Click() {
   }
   Table->ShowFirstRow();
   Timer1.Enable();
+}
+
+// A file's refusal comes before anything changes, so a refused drop leaves
+// the table and the kept undo state as they were.
+void TMain::FormDragDrop(const QMimeData& dropped) {
+  const QList<QUrl> files = LocalFiles(dropped);
+  if (files.size() > 1) throw UserError(OneFileAtATimeMessage());
+  if (files.size() == 1) {
+    const std::string path =
+        QFile::encodeName(files.front().toLocalFile()).toStdString();
+    PasteText(FileTextToCp932(ReadTextFile(path)));
+  } else if (dropped.hasText()) {
+    PasteText(ToCp932(dropped.text()));
+  }
 }
 
 void TMain::BitBtn2Click() {
@@ -353,8 +403,19 @@ void TMain::BitBtn3Click() { ShowAboutAndHelp(*AboutBox); }
 void TMain::BitBtn4Click() { close(); }
 
 void TMain::BitBtn5Click() {
+  KeepForUndo();
+  ClearTableAndPane();
+}
+
+void TMain::ClearTableAndPane() {
   Table->ChangeTable([](DataTable& table) { table.ClearDataRows(); });
   Editor->clear();
+}
+
+void TMain::KeepForUndo() { undo_.Keep(CurrentState()); }
+
+TableState TMain::CurrentState() const {
+  return TableState::Of(table_, ToCp932(Editor->toPlainText()));
 }
 
 // The chart is not rendered anew; family and size reach the file at the next
@@ -377,6 +438,15 @@ void TMain::TableKeyUp() {
 void TMain::TableMouseUp() {
   Table->TableCell(0, 0, CentredLabelHeader(Table->ColWidths(0)));
   Table->TableCell(1, 0, CentredValueHeader(Table->ColWidths(1)));
+}
+
+void TMain::TableUndo() {
+  if (!undo_.Holds()) return;
+  const TableState kept =
+      undo_.SwapWith(TableState::Of(table_, ToCp932(Editor->toPlainText())));
+  Table->ChangeTable([&kept](DataTable& table) { kept.WriteRowsTo(table); });
+  Editor->setPlainText(FromCp932(kept.pane));
+  Timer1.Enable();
 }
 
 TChartOptions TMain::ChartOptions() {

@@ -1,6 +1,10 @@
 // The main window `Main` (class TMain): the grid, the chart options, the
 // output pane and the six buttons, with the deferred re-render.
 //
+// A paste or a clear can be undone, and redone, with Ctrl+Z in the grid (the
+// rules are UndoSlot's). One file or a plain text dropped on the window is
+// pasted like the clipboard's text.
+//
 // The window wires controls to handlers and converts texts between the
 // widgets' Unicode and code page 932; the work is the core's. Every handler
 // runs through Dispatch, so an exception that leaves it is shown by the
@@ -21,10 +25,12 @@
 #include "settings/settings_location.h"
 #include "table/data_table.h"
 #include "table/table_grid.h"
+#include "table/undo_slot.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 class QRadioButton;
 
@@ -67,6 +73,17 @@ class TMain : public QWidget {
   void BitBtn6Click();  // font and text colour of Editor, through FontDialog1
   void TableKeyUp();
   void TableMouseUp();
+  // Ctrl+Z in the grid beyond the cell editor's own undo: swaps the table's
+  // data rows and the pane's text with those kept before the last paste or
+  // clear, then switches Timer1 on. Without a kept state it does nothing.
+  void TableUndo();
+  // A drop on the window, pasted as the clipboard's text is (PasteText): one
+  // local file, read by ReadTextFile and taken as UTF-8 or code page 932
+  // (FileTextToCp932); without a local file, the plain text (a web link is
+  // taken as its text); with neither, nothing. Throws UserError, the table
+  // and the kept undo state untouched, for several local files or a file
+  // that cannot be read.
+  void FormDragDrop(const QMimeData& dropped);
 
   // Runs `handler` as the message loop runs a handler: an exception that
   // leaves it is shown by the error display. True when it ran to its end.
@@ -107,6 +124,8 @@ class TMain : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateControls();
@@ -117,6 +136,12 @@ class TMain : public QWidget {
   void CentreOnScreen();
   void LayOutAtFirstShow();
   void SetEditorLines(const std::vector<std::string>& lines);
+  // The paste of `cp932` after a clear, the undo state kept before; a text
+  // that fills no table gives the paste's notice.
+  void PasteText(std::string_view cp932);
+  void KeepForUndo();
+  TableState CurrentState() const;
+  void ClearTableAndPane();
   SettingsLocation SettingsFiles() const;
   void ApplySettings(const SettingsRecord& record,
                      const std::string& current_font_name);
@@ -126,6 +151,7 @@ class TMain : public QWidget {
   SettingsRecord OptionsFromControls();
 
   DataTable table_;
+  UndoSlot undo_;
   LastValues last_values_{};
   MessageDisplay& messages_;
   bool shown_ = false;

@@ -10,6 +10,8 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFontDialog>
 #include <QLabel>
@@ -1117,3 +1119,264 @@ TEST_F(TMainTest, ShorteningKeepsCharactersAndLineBreaksWhole) {
 }
 
 }  // namespace
+
+// A paste, a paste that fails part-way and a clear each replace the table;
+// Ctrl+Z in the grid brings back the typed rows and their chart, and a second
+// Ctrl+Z brings the command's result back.
+struct ReplacingCommand {
+  const char* name;
+  const char* clipboard;  // nullptr: the clear button
+};
+void PrintTo(const ReplacingCommand& command, std::ostream* out) {
+  *out << command.name;
+}
+std::string ReplacingCommandName(
+    const testing::TestParamInfo<ReplacingCommand>& row) {
+  return row.param.name;
+}
+
+class TMainUndoTest : public TMainTest,
+                      public testing::WithParamInterface<ReplacingCommand> {
+ protected:
+  // Ctrl+Z as the user presses it in the current cell's editor.
+  void PressUndoInGrid() {
+    QWidget* editor = main_->Table->indexWidget(main_->Table->currentIndex());
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  }
+  std::vector<std::string> DataCells() const {
+    std::vector<std::string> cells;
+    for (int row = 1; row <= 50; ++row) {
+      for (int column = 0; column < 2; ++column) {
+        cells.push_back(Cell(column, row));
+      }
+    }
+    return cells;
+  }
+};
+
+TEST_P(TMainUndoTest, CtrlZSwapsBackAndForthAndRendersTheRestoredTable) {
+  ASSERT_TRUE(ShowWindow());
+  FillRows({{"Tokyo", "12.5"}, {"大阪", "7"}, {"Nagoya", "-3"}});
+  main_->Timer1Timer();
+  const std::string typed_chart = main_->EditorText();
+  ASSERT_FALSE(typed_chart.empty());
+  const std::vector<std::string> typed = DataCells();
+  const std::string header = Cell(0, 0);
+
+  if (GetParam().clipboard) {
+    PutOnClipboard(GetParam().clipboard);
+    main_->BitBtn1->click();
+  } else {
+    main_->BitBtn5->click();
+  }
+  const std::vector<std::string> replaced = DataCells();
+  ASSERT_NE(replaced, typed);
+  main_->Timer1.Disable();
+
+  PressUndoInGrid();
+  EXPECT_EQ(DataCells(), typed);
+  EXPECT_EQ(main_->EditorText(), typed_chart);
+  EXPECT_EQ(main_->Table->CellText(0, 1), QString("Tokyo"));
+  ASSERT_TRUE(main_->Timer1.IsActive());
+  main_->Editor->clear();
+  main_->Timer1Timer();
+  EXPECT_EQ(main_->EditorText(), typed_chart);
+
+  main_->Timer1.Disable();
+  PressUndoInGrid();
+  EXPECT_EQ(DataCells(), replaced);
+  EXPECT_EQ(main_->EditorText(), std::string());
+  EXPECT_TRUE(main_->Timer1.IsActive());
+  EXPECT_EQ(Cell(0, 0), header);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , TMainUndoTest,
+    testing::Values(ReplacingCommand{"Paste", "Kyoto,5\n札幌,9\n"},
+                    ReplacingCommand{"FailedPaste", "Kyoto,5\n札幌\n"},
+                    ReplacingCommand{"Clear", nullptr}),
+    ReplacingCommandName);
+
+TEST_F(TMainTest, CtrlZUndoesTypingAfterAPasteAndNeverThePasteBehindIt) {
+  ASSERT_TRUE(ShowWindow());
+  FillRows({{"typed", "1"}});
+  PutOnClipboard("Kyoto,5\n札幌,9\n");
+  main_->BitBtn1Click();
+  auto* editor = qobject_cast<QLineEdit*>(
+      main_->Table->indexWidget(main_->Table->currentIndex()));
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->text(), QString("Kyoto"));
+  editor->setCursorPosition(editor->text().size());
+  QTest::keyClicks(editor, "wx");
+  ASSERT_EQ(Cell(0, 1), std::string("Kyotowx"));
+  for (int press = 0; press < 4; ++press) {
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  }
+  EXPECT_EQ(Cell(0, 1), std::string("Kyoto"));
+  EXPECT_EQ(Cell(0, 2), Utf8ToCp932("札幌"));
+  EXPECT_EQ(editor->text(), QString("Kyoto"));
+}
+
+TEST_F(TMainTest, CtrlZWithNothingKeptChangesNothing) {
+  main_->Table->TableCell(0, 1, "A");
+  main_->Editor->setPlainText("chart");
+  QTest::keyClick(main_->Table, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(0, 1), std::string("A"));
+  EXPECT_EQ(main_->Editor->toPlainText(), QString("chart"));
+}
+
+// What a drop carries: files (by name in the test's folder, made by the
+// case), or a plain text.
+struct DropCase {
+  const char* name;
+  std::function<void(const quillmark::test_support::TempFolder&, QMimeData&)>
+      make;
+  std::vector<std::pair<const char*, const char*>> rows;  // when pasted
+  std::string error;  // UTF-8, "{}" for the folder's path; when refused
+};
+void PrintTo(const DropCase& drop, std::ostream* out) { *out << drop.name; }
+std::string DropCaseName(const testing::TestParamInfo<DropCase>& row) {
+  return row.param.name;
+}
+
+// A file with `bytes` in the test's folder, put on the drop as a URL.
+std::function<void(const quillmark::test_support::TempFolder&, QMimeData&)>
+FileHolding(std::string bytes) {
+  return [bytes](const quillmark::test_support::TempFolder& folder,
+                 QMimeData& data) {
+    const std::string path = folder.File("table.csv");
+    quillmark::test_support::WriteFile(path, bytes);
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  };
+}
+
+// Drags `data` over the window and drops it there, as a file manager does
+// over the grid, offering a move (its default) or a copy. True when the
+// window took the drag and the drop, each as a copy: a move would make the
+// file manager delete the file.
+bool DropOnWindow(TMain& window, QMimeData& data) {
+  const QPoint over_the_grid(30, 100);
+  const Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction;
+  QDragEnterEvent enter(over_the_grid, offered, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  QDropEvent dropped(over_the_grid, offered, &data, Qt::LeftButton,
+                     Qt::NoModifier);
+  QApplication::sendEvent(&window, &dropped);
+  return enter.isAccepted() && enter.dropAction() == Qt::CopyAction &&
+         dropped.isAccepted() && dropped.dropAction() == Qt::CopyAction;
+}
+
+class TMainDropTest : public TMainTest,
+                      public testing::WithParamInterface<DropCase> {};
+
+TEST_P(TMainDropTest, ADropPastesOneFileOrTextAndRefusesTheRest) {
+  const DropCase& drop = GetParam();
+  ASSERT_TRUE(ShowWindow());
+  FillRows({{"before", "1"}});
+  main_->Editor->setPlainText("old chart");
+  main_->Timer1.Disable();
+  TableGrid* grid = main_->Table;
+  grid->setCurrentIndex(grid->model()->index(29, 1));
+
+  QMimeData data;
+  drop.make(*folder_, data);
+  EXPECT_TRUE(DropOnWindow(*main_, data));
+
+  if (drop.error.empty()) {
+    EXPECT_TRUE(messages_.errors.empty());
+    EXPECT_TRUE(messages_.notices.empty());
+    for (std::size_t i = 0; i < drop.rows.size(); ++i) {
+      EXPECT_EQ(Cell(0, int(i) + 1), Utf8ToCp932(drop.rows[i].first));
+      EXPECT_EQ(Cell(1, int(i) + 1), Utf8ToCp932(drop.rows[i].second));
+    }
+    EXPECT_EQ(Cell(1, int(drop.rows.size()) + 1), std::string("0"));
+    EXPECT_EQ(main_->Editor->toPlainText(), QString());
+    EXPECT_TRUE(main_->Timer1.IsActive());
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
+    QTest::keyClick(grid->indexWidget(grid->currentIndex()), Qt::Key_Z,
+                    Qt::ControlModifier);
+    EXPECT_EQ(Cell(0, 1), std::string("before"));
+    EXPECT_EQ(main_->Editor->toPlainText(), QString("old chart"));
+  } else {
+    std::string expected = drop.error;
+    if (const auto at = expected.find("{}"); at != std::string::npos) {
+      expected.replace(at, 2, folder_->Path());
+    }
+    ASSERT_EQ(messages_.errors.size(), 1u);
+    EXPECT_EQ(Cp932ToUtf8(messages_.errors.front()), expected);
+    EXPECT_EQ(Cell(0, 1), std::string("before"));
+    EXPECT_EQ(main_->Editor->toPlainText(), QString("old chart"));
+    EXPECT_FALSE(main_->Timer1.IsActive());
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(29, 1));
+  }
+}
+
+const std::vector<std::pair<const char*, const char*>> kDroppedRows = {
+    {"東京", "5"}, {"Kyoto", "2.5"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    , TMainDropTest,
+    testing::Values(
+        DropCase{"Utf8File", FileHolding("東京,5\r\nKyoto\t2.5\r\n"),
+                 kDroppedRows, ""},
+        DropCase{"Utf8FileWithByteOrderMark",
+                 FileHolding("\xEF\xBB\xBF東京,5\nKyoto,2.5\n"), kDroppedRows,
+                 ""},
+        DropCase{"CodePage932File",
+                 FileHolding(Utf8ToCp932("東京,5\nKyoto,2.5\n")), kDroppedRows,
+                 ""},
+        DropCase{
+            "PlainText",
+            [](const quillmark::test_support::TempFolder&, QMimeData& data) {
+              data.setText(QString::fromUtf8("東京 5\nKyoto 2.5"));
+            },
+            kDroppedRows, ""},
+        DropCase{"Folder",
+                 [](const quillmark::test_support::TempFolder& folder,
+                    QMimeData& data) {
+                   data.setUrls({QUrl::fromLocalFile(
+                       QString::fromStdString(folder.Path()))});
+                 },
+                 {},
+                 "フォルダー {} は読み込めません"},
+        DropCase{"TooLargeFile",
+                 [](const quillmark::test_support::TempFolder& folder,
+                    QMimeData& data) {
+                   const std::string path = folder.File("big.csv");
+                   quillmark::test_support::WriteFile(path, "");
+                   ASSERT_EQ(::truncate(path.c_str(), 64 * 1024 * 1024 + 1), 0);
+                   data.setUrls(
+                       {QUrl::fromLocalFile(QString::fromStdString(path))});
+                 },
+                 {},
+                 "ファイル {}/big.csv は大きすぎます（64 MiB まで）"},
+        DropCase{"TwoFiles",
+                 [](const quillmark::test_support::TempFolder& folder,
+                    QMimeData& data) {
+                   for (const char* name : {"a.csv", "b.csv"}) {
+                     quillmark::test_support::WriteFile(folder.File(name),
+                                                        "A,1\n");
+                   }
+                   data.setUrls({QUrl::fromLocalFile(QString::fromStdString(
+                                     folder.File("a.csv"))),
+                                 QUrl::fromLocalFile(QString::fromStdString(
+                                     folder.File("b.csv")))});
+                 },
+                 {},
+                 "ファイルは 1 つずつドロップしてください"}),
+    DropCaseName);
+
+TEST_F(TMainTest, ADroppedFileThatFillsNoTableGivesThePasteNotice) {
+  FillRows({{"before", "1"}});
+  main_->Timer1.Disable();
+  QMimeData data;
+  FileHolding("A,1\nB\nC,3\n")(*folder_, data);
+  EXPECT_TRUE(DropOnWindow(*main_, data));
+  EXPECT_EQ(messages_.notices,
+            std::vector<std::string>{quillmark::PasteFailureMessage()});
+  EXPECT_TRUE(messages_.errors.empty());
+  EXPECT_EQ(Cell(0, 2), std::string("B"));
+  EXPECT_FALSE(main_->Timer1.IsActive());
+}

@@ -27,8 +27,11 @@ constexpr int kInitialColWidths[DataTable::kColumns] = {133, 93};
 // Model row i is table row i + 1; the table's row 0 is the horizontal header.
 class DataTableModel : public QAbstractTableModel {
  public:
-  DataTableModel(DataTable& table, QObject* parent)
-      : QAbstractTableModel(parent), table_(table) {}
+  DataTableModel(DataTable& table, std::function<void()> on_edit,
+                 QObject* parent)
+      : QAbstractTableModel(parent),
+        table_(table),
+        on_edit_(std::move(on_edit)) {}
 
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : TableGrid::RowCount - 1;
@@ -55,9 +58,14 @@ class DataTableModel : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value,
                int role) override {
     if (role != Qt::EditRole) return false;
-    table_.TableCell(index.column(), index.row() + 1,
-                     Utf8ToCp932(value.toString().toStdString()));
+    std::string text = Utf8ToCp932(value.toString().toStdString());
+    // The delegate also writes back an unchanged text, when its editor
+    // loses the focus: that is no edit.
+    if (text == table_.TableCell(index.column(), index.row() + 1)) return true;
+    table_.TableCell(index.column(), index.row() + 1, std::move(text));
     emit dataChanged(index, index);
+    // Only the cell editor writes through here: this is typing by hand.
+    on_edit_();
     return true;
   }
 
@@ -81,6 +89,7 @@ class DataTableModel : public QAbstractTableModel {
 
  private:
   DataTable& table_;
+  std::function<void()> on_edit_;
 };
 
 namespace {
@@ -139,24 +148,42 @@ class GridHeader : public QHeaderView {
   std::function<void()> on_release_;
 };
 
+// What the cell editor hands to the grid.
+struct EditorReports {
+  std::function<void()> key_release;
+  std::function<void()> undo_beyond_editor;
+};
+
 // The line editor of the current cell. It reports each key release itself
-// and keeps it from reaching the grid, which reports its own.
+// and keeps it from reaching the grid, which reports its own. The undo key
+// undoes the editor's own typing first; with nothing of its own left, it is
+// reported. Drops go past it to the window, which takes them as a paste.
 class CellEditor : public QLineEdit {
  public:
-  CellEditor(std::function<void()> on_key_release, QWidget* parent)
-      : QLineEdit(parent), on_key_release_(std::move(on_key_release)) {
+  CellEditor(EditorReports reports, QWidget* parent)
+      : QLineEdit(parent), reports_(std::move(reports)) {
     setFrame(false);
+    setAcceptDrops(false);
   }
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Undo) && !isUndoAvailable()) {
+      event->accept();
+      reports_.undo_beyond_editor();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+
   void keyReleaseEvent(QKeyEvent* event) override {
     QLineEdit::keyReleaseEvent(event);
     event->accept();
-    if (!event->isAutoRepeat()) on_key_release_();
+    if (!event->isAutoRepeat()) reports_.key_release();
   }
 
  private:
-  std::function<void()> on_key_release_;
+  EditorReports reports_;
 };
 
 using CellPainter = std::function<void(QPainter&, const QStyleOptionViewItem&,
@@ -166,11 +193,10 @@ using CellPainter = std::function<void(QPainter&, const QStyleOptionViewItem&,
 // that writes every change into the model at once.
 class CellDelegate : public QStyledItemDelegate {
  public:
-  CellDelegate(CellPainter on_paint, std::function<void()> on_key_release,
-               QObject* parent)
+  CellDelegate(CellPainter on_paint, EditorReports reports, QObject* parent)
       : QStyledItemDelegate(parent),
         on_paint_(std::move(on_paint)),
-        on_key_release_(std::move(on_key_release)) {}
+        reports_(std::move(reports)) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
@@ -179,7 +205,7 @@ class CellDelegate : public QStyledItemDelegate {
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                         const QModelIndex&) const override {
-    auto* editor = new CellEditor(on_key_release_, parent);
+    auto* editor = new CellEditor(reports_, parent);
     // textEdited, not textChanged: a text the model itself puts into the
     // editor must not be written back.
     connect(editor, &QLineEdit::textEdited, this, [this, editor] {
@@ -208,7 +234,7 @@ class CellDelegate : public QStyledItemDelegate {
 
  private:
   CellPainter on_paint_;
-  std::function<void()> on_key_release_;
+  EditorReports reports_;
 };
 
 }  // namespace
@@ -216,14 +242,17 @@ class CellDelegate : public QStyledItemDelegate {
 TableGrid::TableGrid(DataTable& table, QWidget* parent)
     : QTableView(parent),
       table_(table),
-      model_(new DataTableModel(table, this)) {
+      model_(new DataTableModel(
+          table, [this] { emit cellEdited(); }, this)) {
   auto* header = new GridHeader([this] { emit mouseReleased(); }, this);
   setHorizontalHeader(header);
   setModel(model_);
   setItemDelegate(new CellDelegate(
       [this](QPainter& painter, const QStyleOptionViewItem& cell, int column,
              int row) { TableDrawCell(painter, cell, column, row); },
-      [this] { emit keyReleased(); }, this));
+      EditorReports{[this] { emit keyReleased(); },
+                    [this] { emit undoRequested(); }},
+      this));
 
   verticalHeader()->hide();
   verticalHeader()->setMinimumSectionSize(kGridLine);
@@ -331,6 +360,15 @@ void TableGrid::currentChanged(const QModelIndex& current,
 void TableGrid::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
   FocusEditor();
+}
+
+void TableGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Undo)) {
+    event->accept();
+    emit undoRequested();
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }
 
 void TableGrid::keyReleaseEvent(QKeyEvent* event) {

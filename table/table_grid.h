@@ -2,7 +2,8 @@
 //
 // It shows the header row (row 0) and data rows 1 to 49 of a DataTable that it
 // does not own, writes every change of its cell editor into the table at once
-// and reports key releases and mouse releases to its owner. A value too long
+// and reports key releases, mouse releases, edits by hand and the undo key to
+// its owner. Drops on the grid are left to the window. A value too long
 // for its cell runs on past the cell's right edge. It never renders, schedules
 // or converts values; texts cross from code page 932 to the widget's Unicode
 // only here.
@@ -72,11 +73,18 @@ class TableGrid : public QTableView {
   // A mouse button was released over the cells or the header row, not inside
   // the cell editor. A width dragged in the header has taken effect by then.
   void mouseReleased();
+  // The user changed a cell's text in the cell editor. Writes through
+  // TableCell and ChangeTable are not reported.
+  void cellEdited();
+  // The undo key (Ctrl+Z) was pressed in the grid, or in the cell editor when
+  // the editor had no typing of its own to undo.
+  void undoRequested();
 
  protected:
   void currentChanged(const QModelIndex& current,
                       const QModelIndex& previous) override;
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 

@@ -161,6 +161,38 @@ TEST_F(TableGridTest,
   EXPECT_EQ(released.count(), 2);
 }
 
+// Only the user's typing counts as an edit: the program's writes and the
+// delegate's write-back of an unchanged text when the focus moves do not.
+TEST_F(TableGridTest, OnlyAChangeTypedInTheEditorIsReportedAsAnEdit) {
+  QSignalSpy edits(grid_.get(), &TableGrid::cellEdited);
+  grid_->TableCell(0, 1, "A");
+  grid_->ChangeTable([](DataTable& table) { table.TableCell(1, 1, "5"); });
+  QTest::keyClick(Editor(), Qt::Key_Tab);
+  QTest::keyClick(Editor(), Qt::Key_Backtab);
+  EXPECT_EQ(edits.count(), 0);
+  QTest::keyClicks(Editor(), "x");
+  EXPECT_EQ(edits.count(), 1);
+}
+
+TEST_F(TableGridTest, CtrlZIsReportedOnlyWhenTheEditorHasNothingToUndo) {
+  QSignalSpy undos(grid_.get(), &TableGrid::undoRequested);
+  QTest::keyClicks(Editor(), "ab");
+  QTest::keyClick(Editor(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(undos.count(), 0);
+  EXPECT_EQ(table_.TableCell(0, 1), std::string());
+  QTest::keyClick(Editor(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(undos.count(), 1);
+  grid_->setFocus();
+  QTest::keyClick(grid_.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(undos.count(), 2);
+}
+
+TEST_F(TableGridTest, ItsEditorLeavesDropsToTheWindow) {
+  EXPECT_FALSE(Editor()->acceptDrops());
+  EXPECT_FALSE(grid_->acceptDrops());
+  EXPECT_FALSE(grid_->viewport()->acceptDrops());
+}
+
 TEST_F(TableGridTest, DraggedColumnWidthHasTakenEffectAtTheRelease) {
   int width_at_release = -1;
   QObject::connect(grid_.get(), &TableGrid::mouseReleased, grid_.get(),

@@ -1,0 +1,54 @@
+// One level of undo for the commands that replace the whole table: the paste
+// (a file or text dropped on the window included) and the clear.
+//
+// Before such a command the window keeps what it is about to replace: the
+// data rows 1 to 50 and the output pane's text. Restoring swaps the kept state
+// with the current one, so a second restore brings the command's result back:
+// undo and redo of the last command, nothing more. The header row is never
+// part of it: the user's column widths and header texts stay as they are.
+//
+// The rule for typing: an edit of a cell by hand after the state was kept
+// empties the slot, so a restore never throws away what the user typed after
+// the command. Typing before the command does not matter: the command is then
+// the last change, and its kept state holds what was typed.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "table/data_table.h"
+
+namespace quillmark {
+
+// What a paste or a clear replaces. Texts in code page 932.
+struct TableState {
+  using Row = std::array<std::string, DataTable::kColumns>;
+
+  // The data rows of `table` and the pane's text `pane`.
+  static TableState Of(const DataTable& table, std::string pane);
+  // Writes the data rows into `table`; row 0 stays as it is.
+  void WriteRowsTo(DataTable& table) const;
+
+  std::array<Row, DataTable::kLastRow> rows;  // rows[i] is table row i + 1
+  std::string pane;
+
+  bool operator==(const TableState&) const = default;
+};
+
+class UndoSlot {
+ public:
+  // Keeps `state`, in place of whatever was kept.
+  void Keep(TableState state);
+  // Empties the slot.
+  void Forget();
+  bool Holds() const { return kept_.has_value(); }
+  // The kept state, with `current` kept in its place.
+  // REQUIRES: Holds().
+  TableState SwapWith(TableState current);
+
+ private:
+  std::optional<TableState> kept_;
+};
+
+}  // namespace quillmark

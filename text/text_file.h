@@ -1,0 +1,36 @@
+// A text file the user hands over whole (dropped on the window): read without
+// blocking or eating memory, and its bytes taken as UTF-8 or code page 932.
+//
+// Every message about such a file is here, in code page 932, so the window
+// shows the same words for the same refusal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quillmark {
+
+// The largest file ReadTextFile reads: 64 MiB, that size itself included.
+inline constexpr std::uintmax_t kMaxTextFileBytes = 64 * 1024 * 1024;
+
+// The whole content of the file at `path` (a file-system path as the system
+// takes it). The type is checked before the file is opened, and the open
+// never waits, so a FIFO or a device neither blocks nor is read. Throws
+// UserError naming the path when `path` is a folder, is not a plain file,
+// cannot be opened or read, or is larger than kMaxTextFileBytes.
+std::string ReadTextFile(const std::string& path);
+
+// The message for a drop of more than one file.
+const std::string& OneFileAtATimeMessage();
+
+// True when `bytes` is well-formed UTF-8: no overlong form, no surrogate, no
+// code beyond U+10FFFF. ASCII text is.
+bool IsUtf8(std::string_view bytes);
+
+// A file's bytes as code page 932 text: converted from UTF-8, a leading byte
+// order mark dropped, when the bytes are well-formed UTF-8; else taken as
+// code page 932 already. ASCII stays as it is either way.
+std::string FileTextToCp932(std::string_view bytes);
+
+}  // namespace quillmark
