@@ -11,6 +11,8 @@ BUILD       := build
 ASAN_BUILD  := build-asan
 FUZZ_BUILD  := build-fuzz
 FUZZ_SECONDS ?= 60
+# The build and the sanitized build fail on any warning of the project's code.
+TEST_FLAGS  := -DQUILLMARK_WERROR=ON
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps build run test unit-test asan-test bench fuzz package fresh-test clean
@@ -21,7 +23,7 @@ deps:
 	bash scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DQUILLMARK_BENCH=ON
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(TEST_FLAGS) -DQUILLMARK_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -31,7 +33,7 @@ unit-test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 asan-test: deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQUILLMARK_SANITIZE=ON -DQUILLMARK_WITH_QT=OFF
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) $(TEST_FLAGS) -DQUILLMARK_SANITIZE=ON -DQUILLMARK_WITH_QT=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
