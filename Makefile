@@ -2,6 +2,8 @@
 # make test  - install what is missing, build, run every test (also under sanitizers)
 # make bench - build and run the benchmarks
 # make fuzz  - run every fuzz target for FUZZ_SECONDS seconds (default 60)
+# make lint  - format check of every C++ file, clang-tidy on the ones changed
+#              since LINT_BASE (default origin/main or main; "all": every file)
 # make package    - build the Debian package quillmark_<version>-1_<arch>.deb
 # make fresh-test - run `make test` on a fresh minimal Debian (debootstrap),
 #                   then install the package there and start it as a user
@@ -11,17 +13,22 @@ BUILD       := build
 ASAN_BUILD  := build-asan
 FUZZ_BUILD  := build-fuzz
 FUZZ_SECONDS ?= 60
+LINT_BASE   ?=
+# The build and the sanitized build fail on any warning of the project's code.
+TEST_FLAGS  := -DQUILLMARK_WERROR=ON
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test unit-test asan-test bench fuzz package fresh-test clean
+.PHONY: all deps configure build run test unit-test asan-test bench fuzz lint package fresh-test clean
 
 all: build
 
 deps:
 	bash scripts/install-deps
 
-build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DQUILLMARK_BENCH=ON
+configure: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(TEST_FLAGS) -DQUILLMARK_BENCH=ON
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -31,7 +38,7 @@ unit-test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 asan-test: deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DQUILLMARK_SANITIZE=ON -DQUILLMARK_WITH_QT=OFF
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) $(TEST_FLAGS) -DQUILLMARK_SANITIZE=ON -DQUILLMARK_WITH_QT=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
@@ -47,6 +54,10 @@ fuzz:
 	CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DQUILLMARK_FUZZ=ON -DQUILLMARK_WITH_QT=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	bash scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+lint: configure
+	bash scripts/install-deps lint
+	JOBS=$(JOBS) bash scripts/lint $(BUILD) $(LINT_BASE)
 
 package: build
 	bash scripts/install-deps package

@@ -98,8 +98,9 @@ std::vector<std::string> KeysInOrder(const std::string& content) {
 }
 
 // Runs `act` on the modal font dialog as soon as it is open.
-void OnFontDialog(QObject* context,
-                  std::function<void(quillmark::OutputFontDialog&)> act) {
+void OnFontDialog(
+    QObject* context,
+    const std::function<void(quillmark::OutputFontDialog&)>& act) {
   QTimer::singleShot(0, context, [act] {
     auto* dialog = qobject_cast<quillmark::OutputFontDialog*>(
         QApplication::activeModalWidget());
@@ -839,8 +840,8 @@ TEST_F(TMainTest, CloseWritesAll110EntriesInOrder) {
   auto read = [&](const std::string& section, const std::string& key) {
     return store.ReadText(section, key, "missing");
   };
-  const std::string table = keys::TableSection();
-  const std::string setting = keys::SettingSection();
+  const std::string& table = keys::TableSection();
+  const std::string& setting = keys::SettingSection();
   EXPECT_EQ(read(table, "1,0"), Utf8ToCp932("東京"));
   EXPECT_EQ(read(table, "1,1"), std::string("12.5"));
   EXPECT_EQ(read(table, "2,0"), std::string());

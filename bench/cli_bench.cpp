@@ -95,7 +95,7 @@ void BM_ChartProcessAgainstCat(benchmark::State& state) {
     state.SetIterationTime(*chart_seconds);
   }
   if (cat_total == 0) return;
-  const double runs = static_cast<double>(state.iterations());
+  const auto runs = static_cast<double>(state.iterations());
   state.counters["chart_ms"] = chart_total / runs * 1e3;
   state.counters["cat_ms"] = cat_total / runs * 1e3;
   state.counters["ratio"] = chart_total / cat_total;

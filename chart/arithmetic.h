@@ -50,7 +50,7 @@ inline long double Product(double a, double b) {
 // beyond double range stays extended: the counts built from it are then huge
 // (or 0), never infinite or not-a-number.
 inline long double RoundedToDouble(long double x) {
-  const double rounded = static_cast<double>(x);
+  const auto rounded = static_cast<double>(x);
   return std::isinf(rounded) ? x : static_cast<long double>(rounded);
 }
 

@@ -92,7 +92,7 @@ std::optional<long double> ExactlyRounded(const Significand& s) {
   static constexpr auto kPowers = ExactPowersOfTen();
   std::uint64_t digits = 0;
   for (char c : s.digits) digits = digits * 10 + static_cast<unsigned>(c - '0');
-  const long double whole = static_cast<long double>(digits);
+  const auto whole = static_cast<long double>(digits);
   return s.exponent < 0 ? whole / kPowers[-s.exponent]
                         : whole * kPowers[s.exponent];
 }

@@ -24,7 +24,7 @@ constexpr int kValue = 1;
 // An extended result stored as a double: the x87 store that refuses to
 // overflow.
 double StoredAsDouble(long double x) {
-  const double stored = static_cast<double>(x);
+  const auto stored = static_cast<double>(x);
   if (std::isinf(stored)) throw UserError(OverflowMessage());
   return stored;
 }
@@ -64,7 +64,7 @@ TChartLayout MeasureTable(const DataTable& table, const TChartOptions& options,
 }
 
 void ChooseScale(TChartLayout& layout, const TChartOptions& options) {
-  const long double budget = static_cast<long double>(layout.Budget);
+  const auto budget = static_cast<long double>(layout.Budget);
   if (!options.AutoScale) {
     const long double units = TextToNumber(options.ScaleText);
     if (units == 0) throw UserError(ZeroDivideMessage());

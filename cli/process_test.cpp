@@ -89,9 +89,9 @@ TEST_F(ChartProcess, EndlessInputStopsAt64MiB) {
                               std::string(QUILLMARK_CHART_PROGRAM) + "' ";
   const std::string to_files =
       " >'" + Path("out") + "' 2>'" + Path("err") + "'";
-  for (const std::string& command :
-       {limited + "/dev/zero" + to_files,
-        "yes A,1 | (" + limited + to_files + ")"}) {
+  const std::string commands[] = {limited + "/dev/zero" + to_files,
+                                  "yes A,1 | (" + limited + to_files + ")"};
+  for (const std::string& command : commands) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     EXPECT_EQ(WEXITSTATUS(status), 1) << command;

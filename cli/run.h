@@ -17,7 +17,7 @@ inline constexpr int kExitFailure = 1;  // the table, the chart or FILE failed
 inline constexpr int kExitUsage = 2;    // a command line not understood
 
 // The largest input read; a larger one fails without being held in memory.
-inline constexpr std::size_t kMaxInputBytes = 64 * 1024 * 1024;
+inline constexpr std::size_t kMaxInputBytes = std::size_t{64} * 1024 * 1024;
 
 // Runs the program on the arguments after its name; `in` is standard input,
 // read when no FILE is named. The chart (or the help) goes to `out`, one LF

@@ -308,7 +308,7 @@ TEST(RunCli, ABadCommandLineShowsTheFaultAndTheUsage) {
 class RunCliWithFiles : public testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& content) {
-    const std::string path = folder_.File(name);
+    std::string path = folder_.File(name);
     test_support::WriteFile(path, content);
     return path;
   }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   } catch (const quillmark::UserError&) {
     return 0;
   }
-  const double value = static_cast<double>(number);
+  const auto value = static_cast<double>(number);
   if (!std::isfinite(value)) return 0;
   const double printed = static_cast<double>(
       quillmark::TextToNumber(quillmark::NumberToText(value)));

@@ -16,7 +16,7 @@ namespace {
 std::string NumberLike(FuzzedDataProvider& in) {
   static constexpr char kAlphabet[] = "0123456789.-+eE 9";
   std::string text;
-  const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, 12);
+  const auto length = in.ConsumeIntegralInRange<std::size_t>(0, 12);
   for (std::size_t i = 0; i < length; ++i) {
     text += kAlphabet[in.ConsumeIntegralInRange<std::size_t>(
         0, sizeof kAlphabet - 2)];

@@ -2,7 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
+#include <limits.h>  // NOLINT(modernize-deprecated-headers): POSIX PATH_MAX
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,25 +174,26 @@ void SyncFolder(const std::string& folder) {
   if (fd.get() >= 0) ::fsync(fd.get());
 }
 
+FileContent Unreadable() { return {FileContent::State::kUnreadable, {}}; }
+
 }  // namespace
 
 FileContent ReadWholeFile(const std::string& path) {
-  const FileContent kUnreadable{FileContent::State::kUnreadable, {}};
   const std::optional<Target> target = ResolveOwnLinks(path);
-  if (!target) return kUnreadable;
+  if (!target) return Unreadable();
   if (!target->exists) return {FileContent::State::kMissing, {}};
   // The type is known before the open, and the open cannot wait for a FIFO's
   // writer; fstat then checks the file actually opened.
-  if (!IsSmallRegularFile(target->info)) return kUnreadable;
+  if (!IsSmallRegularFile(target->info)) return Unreadable();
   Descriptor file(::open(target->path.c_str(),
                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   if (file.get() < 0) {
     return errno == ENOENT ? FileContent{FileContent::State::kMissing, {}}
-                           : kUnreadable;
+                           : Unreadable();
   }
   struct stat info;
   if (::fstat(file.get(), &info) != 0 || !IsSmallRegularFile(info)) {
-    return kUnreadable;
+    return Unreadable();
   }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -200,11 +201,11 @@ FileContent ReadWholeFile(const std::string& path) {
   for (;;) {
     const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return kUnreadable;
+    if (n < 0) return Unreadable();
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
     // A file that grows while it is read is held to the same limit.
-    if (bytes.size() > kMaxFileBytes) return kUnreadable;
+    if (bytes.size() > kMaxFileBytes) return Unreadable();
   }
   return {FileContent::State::kRead, std::move(bytes)};
 }

@@ -24,7 +24,7 @@
 
 namespace quillmark {
 
-inline constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxFileBytes = std::size_t{16} * 1024 * 1024;
 inline constexpr int kMaxLinks = 8;
 
 struct FileContent {

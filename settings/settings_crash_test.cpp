@@ -2,7 +2,7 @@
 // the table and options before the save entirely or those after it entirely,
 // and the next successful save removes what the killed ones left behind.
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX kill()
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,6 +143,7 @@ TEST(SettingsCrash, AKilledSaveLeavesTheOldOrTheNewSaveWhole) {
 
     const SettingsStore store(path);
     std::vector<std::string> values;
+    values.reserve(entries.size());
     for (const auto& [section, key] : entries) {
       values.push_back(store.ReadText(section, key, "(missing)"));
     }

@@ -418,7 +418,8 @@ TEST(IniDocumentEdit, AnEditedDocumentMatchesAFreshParseOfItsText) {
   };
   for (int round = 0; round < 300; ++round) {
     std::string text;
-    for (int i = random() % 12; i > 0; --i) text += pick(lines) + pick(ends);
+    for (auto i = static_cast<int>(random() % 12); i > 0; --i)
+      text += pick(lines) + pick(ends);
     ini::IniDocument edited(text);
     for (int edit = 0; edit < 12; ++edit) {
       const std::string section = pick(sections), key = pick(keys);

@@ -5,7 +5,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX SIGXFSZ
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
 #include "testsupport/temp_folder.h"
 
-#include <stdlib.h>
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): POSIX mkdtemp()
 
 #include <filesystem>
 #include <fstream>

@@ -63,6 +63,7 @@ std::size_t SkipInvalidCp932(std::string_view rest) {
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    // iconv_open's failure value. NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
       throw std::runtime_error("iconv cannot convert between UTF-8 and CP932");
     }
