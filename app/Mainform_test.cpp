@@ -1208,7 +1208,7 @@ TEST_F(TMainTest, CtrlZUndoesTypingAfterAPasteAndNeverThePasteBehindIt) {
       main_->Table->indexWidget(main_->Table->currentIndex()));
   ASSERT_TRUE(editor);
   ASSERT_EQ(editor->text(), QString("Kyoto"));
-  editor->setCursorPosition(editor->text().size());
+  editor->setCursorPosition(static_cast<int>(editor->text().size()));
   QTest::keyClicks(editor, "wx");
   ASSERT_EQ(Cell(0, 1), std::string("Kyotowx"));
   for (int press = 0; press < 4; ++press) {
@@ -1243,7 +1243,7 @@ std::string DropCaseName(const testing::TestParamInfo<DropCase>& row) {
 
 // A file with `bytes` in the test's folder, put on the drop as a URL.
 std::function<void(const quillmark::test_support::TempFolder&, QMimeData&)>
-FileHolding(std::string bytes) {
+FileHolding(const std::string& bytes) {
   return [bytes](const quillmark::test_support::TempFolder& folder,
                  QMimeData& data) {
     const std::string path = folder.File("table.csv");

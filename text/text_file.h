@@ -12,7 +12,8 @@
 namespace quillmark {
 
 // The largest file ReadTextFile reads: 64 MiB, that size itself included.
-inline constexpr std::uintmax_t kMaxTextFileBytes = 64 * 1024 * 1024;
+inline constexpr std::uintmax_t kMaxTextFileBytes =
+    std::uintmax_t{64} * 1024 * 1024;
 
 // The whole content of the file at `path` (a file-system path as the system
 // takes it). The type is checked before the file is opened, and the open
