@@ -18,16 +18,6 @@ start_x_session "$work"
 # options quillmark-chart takes by default.
 export XDG_CONFIG_HOME=$work/config
 
-check_copied_chart() {
-  printf '%s' "$1" | "$build/quillmark-chart" | tr -d '\r' >"$work/expected"
-  [[ -s $work/expected ]] || { echo "quillmark-chart gave no chart" >&2; exit 1; }
-  copy_rendered_chart >"$work/copied"
-  if ! diff -u "$work/expected" "$work/copied"; then
-    echo "$2: the copied chart differs from quillmark-chart's" >&2
-    exit 1
-  fi
-}
-
 start_window "$build/quillmark" "$work"
 xdotool windowfocus --sync "$WINDOW"
 
@@ -40,19 +30,19 @@ while IFS=, read -r label value; do
   xdotool type --delay 20 -- "$value"
   xdotool key Tab
 done <<<"${typed%$'\n'}"
-check_copied_chart "$typed" "typed table"
+check_copied_chart "typed table" "$typed"
 
 pasted=$'Kyoto,5\nSapporo,9\n'
 put_on_clipboard "$pasted"
 xdotool key alt+p
-check_copied_chart "$pasted" "table pasted by mistake"
+check_copied_chart "table pasted by mistake" "$pasted"
 
 # A click on row 1's label gives the grid the focus with a fresh cell editor,
 # which has no typing of its own to undo.
 xdotool mousemove --window "$WINDOW" 84 96 click 1
 sleep 0.3
 xdotool key ctrl+z
-check_copied_chart "$typed" "table after Ctrl+Z"
+check_copied_chart "table after Ctrl+Z" "$typed"
 
 xdotool key alt+e
 status=0

@@ -24,22 +24,6 @@ export XDG_CONFIG_HOME=$work/config
 # The options the settings file restores: width 40, the unit written.
 options=(--width 40 --with-unit)
 
-# Prints quillmark-chart's chart of the table $1, without CRs.
-expected_chart() {
-  printf '%s' "$1" | "$build/quillmark-chart" "${options[@]}" | tr -d '\r'
-}
-
-# Copies the chart the window shows and compares it with $1's chart.
-check_copied_chart() {
-  expected_chart "$1" >"$work/expected"
-  [[ -s $work/expected ]] || { echo "quillmark-chart gave no chart" >&2; exit 1; }
-  copy_rendered_chart >"$work/copied"
-  if ! diff -u "$work/expected" "$work/copied"; then
-    echo "$2: the copied chart differs from quillmark-chart's" >&2
-    exit 1
-  fi
-}
-
 close_window() {
   xdotool key alt+e
   local status=0
@@ -58,12 +42,12 @@ restored=$'Tokyo,12.5\n大阪,7\nNagoya,-3\n'
 
 start_window "$build/quillmark" "$work"
 xdotool windowfocus --sync "$WINDOW"
-check_copied_chart "$restored" "restored table"
+check_copied_chart "restored table" "$restored" "${options[@]}"
 
 table=$'Kyoto,5\n札幌,9\n"New York",4.25\n'
 put_on_clipboard "$table"
 xdotool key alt+p
-check_copied_chart "$table" "pasted table"
+check_copied_chart "pasted table" "$table" "${options[@]}"
 close_window
 
 iconv -f CP932 -t UTF-8 "$settings" | tr -d '\r' >"$work/saved"
@@ -86,6 +70,6 @@ fi
 
 start_window "$build/quillmark" "$work"
 xdotool windowfocus --sync "$WINDOW"
-check_copied_chart "$table" "table after a restart"
+check_copied_chart "table after a restart" "$table" "${options[@]}"
 close_window
 echo "window end-to-end: settings restored and saved, charts copied as quillmark-chart draws them"

@@ -97,3 +97,18 @@ copy_rendered_chart() {
   echo "no chart was copied" >&2
   return 1
 }
+
+# Copies the chart the focused window shows and compares it with
+# quillmark-chart's chart of the table $2 drawn with the options after it; $1
+# names the step in a failure. Uses the caller's $build and $work folders.
+check_copied_chart() {
+  local step=$1 table=$2
+  shift 2
+  printf '%s' "$table" | "$build/quillmark-chart" "$@" | tr -d '\r' >"$work/expected"
+  [[ -s $work/expected ]] || { echo "quillmark-chart gave no chart" >&2; exit 1; }
+  copy_rendered_chart >"$work/copied"
+  if ! diff -u "$work/expected" "$work/copied"; then
+    echo "$step: the copied chart differs from quillmark-chart's" >&2
+    exit 1
+  fi
+}
