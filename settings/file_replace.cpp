@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <utility>
+
+#include "text/bounded_file.h"
 
 namespace quillmark {
 namespace {
@@ -182,32 +185,18 @@ FileContent ReadWholeFile(const std::string& path) {
   const std::optional<Target> target = ResolveOwnLinks(path);
   if (!target) return Unreadable();
   if (!target->exists) return {FileContent::State::kMissing, {}};
-  // The type is known before the open, and the open cannot wait for a FIFO's
-  // writer; fstat then checks the file actually opened.
-  if (!IsSmallRegularFile(target->info)) return Unreadable();
-  Descriptor file(::open(target->path.c_str(),
-                         O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  if (file.get() < 0) {
-    return errno == ENOENT ? FileContent{FileContent::State::kMissing, {}}
-                           : Unreadable();
+  // The links were followed above; one that takes the target's place now
+  // is refused.
+  BoundedRead read =
+      ReadBoundedFile(target->path, kMaxFileBytes, LinkAtPath::kRefuse);
+  switch (read.result) {
+    case BoundedRead::Result::kRead:
+      return {FileContent::State::kRead, std::move(read.bytes)};
+    case BoundedRead::Result::kMissing:
+      return {FileContent::State::kMissing, {}};
+    default:
+      return Unreadable();
   }
-  struct stat info;
-  if (::fstat(file.get(), &info) != 0 || !IsSmallRegularFile(info)) {
-    return Unreadable();
-  }
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Unreadable();
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    // A file that grows while it is read is held to the same limit.
-    if (bytes.size() > kMaxFileBytes) return Unreadable();
-  }
-  return {FileContent::State::kRead, std::move(bytes)};
 }
 
 bool ReplaceFileContent(const std::string& path, std::string_view content) {

@@ -1,12 +1,8 @@
 #include "text/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
-#include <algorithm>
-#include <cerrno>
-
+#include "text/bounded_file.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
 
@@ -37,27 +33,6 @@ UserError TooLargeError(const std::string& path) {
   return FileError("ファイル ", path, " は大きすぎます（64 MiB まで）");
 }
 
-// Refuses what is not a plain file of at most the largest size.
-void CheckType(const std::string& path, const struct stat& status) {
-  if (S_ISDIR(status.st_mode)) throw FolderError(path);
-  if (!S_ISREG(status.st_mode)) throw NotAFileError(path);
-  if (static_cast<std::uintmax_t>(status.st_size) > kMaxTextFileBytes) {
-    throw TooLargeError(path);
-  }
-}
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { ::close(fd_); }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // The length of the UTF-8 sequence whose lead byte is `byte`, with the range
 // its second byte must lie in; 0 for a byte that cannot start one.
 struct Utf8Lead {
@@ -80,35 +55,22 @@ constexpr Utf8Lead LeadOf(unsigned char byte) {
 }  // namespace
 
 std::string ReadTextFile(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) throw UnreadableError(path);
-  CheckType(path, status);
-  // O_NONBLOCK: should a FIFO have taken the file's place since the check,
-  // the open returns at once, and the second check refuses it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw UnreadableError(path);
-  const FileDescriptor file(fd);
-  if (::fstat(file.get(), &status) != 0) throw UnreadableError(path);
-  CheckType(path, status);
-  // One byte more than the limit is asked for, so a file that grew since the
-  // check is refused, not cut.
-  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) {
-      if (bytes.size() > kMaxTextFileBytes) throw TooLargeError(path);
-      bytes.resize(
-          std::min<std::size_t>(bytes.size() + 65536, kMaxTextFileBytes + 1));
-    }
-    const ssize_t got =
-        ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw UnreadableError(path);
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
+  BoundedRead read =
+      ReadBoundedFile(path, kMaxTextFileBytes, LinkAtPath::kFollow);
+  switch (read.result) {
+    case BoundedRead::Result::kRead:
+      return std::move(read.bytes);
+    case BoundedRead::Result::kFolder:
+      throw FolderError(path);
+    case BoundedRead::Result::kNotAFile:
+      throw NotAFileError(path);
+    case BoundedRead::Result::kTooLarge:
+      throw TooLargeError(path);
+    case BoundedRead::Result::kMissing:
+    case BoundedRead::Result::kUnreadable:
+      break;
   }
-  bytes.resize(filled);
-  return bytes;
+  throw UnreadableError(path);
 }
 
 const std::string& OneFileAtATimeMessage() {
