@@ -272,11 +272,11 @@ SettingsLocation TMain::SettingsFiles() const {
 void TMain::FormShow() {
   Table->TableCell(0, 0, InitialLabelHeader());
   Table->TableCell(1, 0, InitialValueHeader());
-  const std::string path = SettingsFiles().load;
+  const SettingsFile file = SettingsFiles().load;
   const std::string font_name = ToCp932(Editor->font().family());
   SettingsRecord record;
   Table->ChangeTable(
-      [&](DataTable& table) { record = LoadSettings(path, table, font_name); });
+      [&](DataTable& table) { record = LoadSettings(file, table, font_name); });
   ApplySettings(record, font_name);
   LayOutAtFirstShow();
 }
@@ -328,9 +328,7 @@ void TMain::LayOutAtFirstShow() {
 }
 
 void TMain::FormClose() {
-  const std::string path = SettingsFiles().save;
-  CreateFoldersAbove(path);
-  SaveSettings(path, table_, OptionsFromControls());
+  SaveSettings(SettingsFiles().save, table_, OptionsFromControls());
 }
 
 void TMain::Timer1Timer() {

@@ -64,10 +64,10 @@ std::string StoredFontName(std::string_view family) {
   return std::string(family.substr(0, end));
 }
 
-SettingsRecord LoadSettings(const std::string& path, DataTable& table,
+SettingsRecord LoadSettings(const SettingsFile& file, DataTable& table,
                             std::string_view current_font_name) {
   namespace k = settings_keys;
-  const SettingsStore store(path);
+  const SettingsStore store(file);
   for (int row = 1; row <= DataTable::kLastRow; ++row) {
     table.TableCell(0, row,
                     store.ReadText(k::TableSection(), LabelKey(row), ""));
@@ -87,10 +87,10 @@ SettingsRecord LoadSettings(const std::string& path, DataTable& table,
   return record;
 }
 
-void SaveSettings(const std::string& path, const DataTable& table,
+void SaveSettings(const SettingsFile& file, const DataTable& table,
                   const SettingsRecord& record) {
   namespace k = settings_keys;
-  SettingsStore store(path);
+  SettingsStore store(file);
   for (int row = 1; row <= DataTable::kLastRow; ++row) {
     store.WriteText(k::TableSection(), LabelKey(row), table.TableCell(0, row));
     store.WriteText(k::TableSection(), ValueKey(row), table.TableCell(1, row));
