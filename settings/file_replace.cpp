@@ -3,12 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>  // NOLINT(modernize-deprecated-headers): POSIX PATH_MAX
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX kill()
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -21,7 +21,6 @@ namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr std::string_view kTemporaryEnd = ".tmp";
-constexpr std::size_t kTemporaryHexDigits = 8;
 
 std::string FolderOf(const std::string& path) {
   const std::string folder = std::filesystem::path(path).parent_path();
@@ -177,40 +176,50 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Creates a file with a fresh name beside the file `name` in `folder`, open
-// for writing, with `mode` less the umask.
-Descriptor CreateTemporary(int folder, const std::string& name, mode_t mode,
-                           std::string& temp_name) {
-  // O_EXCL makes the name safe; the clock and the process id only make a
-  // clash with another writer unlikely.
-  auto unique = static_cast<unsigned>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^
-      (static_cast<long long>(::getpid()) << 20));
-  for (int attempt = 0; attempt < 16; ++attempt, ++unique) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unique);
-    temp_name = name + suffix;
-    Descriptor fd(::openat(folder, temp_name.c_str(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                           mode));
-    if (fd.get() >= 0 || errno != EEXIST) return fd;
-  }
-  return Descriptor(-1);
+std::string TemporaryName(const std::string& name) {
+  return name + "." + std::to_string(::getpid()) + std::string(kTemporaryEnd);
 }
 
-// Whether `name` is one of the temporaries CreateTemporary makes for the
-// file named `file_name`.
-bool IsTemporaryOf(std::string_view name, std::string_view file_name) {
-  if (name.size() !=
-          file_name.size() + 1 + kTemporaryHexDigits + kTemporaryEnd.size() ||
-      !name.starts_with(file_name) || name[file_name.size()] != '.' ||
-      !name.ends_with(kTemporaryEnd)) {
-    return false;
+// Creates this process's temporary `temp_name` in `folder`, open for
+// writing, with `mode` less the umask. A file already there can only be
+// left by a save of this process or of an ended one with the same id, so it
+// makes way.
+Descriptor CreateTemporary(int folder, const std::string& temp_name,
+                           mode_t mode) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  Descriptor fd(::openat(folder, temp_name.c_str(), kFlags, mode));
+  if (fd.get() < 0 && errno == EEXIST &&
+      ::unlinkat(folder, temp_name.c_str(), 0) == 0) {
+    fd = Descriptor(::openat(folder, temp_name.c_str(), kFlags, mode));
+  }
+  return fd;
+}
+
+// The process id in `entry` when it is one of the temporaries
+// TemporaryName makes for the file named `file_name`.
+std::optional<pid_t> TemporaryOwner(std::string_view entry,
+                                    std::string_view file_name) {
+  if (entry.size() <= file_name.size() + 1 + kTemporaryEnd.size() ||
+      !entry.starts_with(file_name) || entry[file_name.size()] != '.' ||
+      !entry.ends_with(kTemporaryEnd)) {
+    return std::nullopt;
   }
   const std::string_view digits =
-      name.substr(file_name.size() + 1, kTemporaryHexDigits);
-  return digits.find_first_not_of("0123456789abcdef") == std::string::npos;
+      entry.substr(file_name.size() + 1,
+                   entry.size() - file_name.size() - 1 - kTemporaryEnd.size());
+  pid_t pid = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (error != std::errc() || end != digits.data() + digits.size() ||
+      digits.front() == '0' || pid <= 0) {
+    return std::nullopt;
+  }
+  return pid;
 }
+
+// Whether a process with this id still runs (EPERM: it runs for another
+// user).
+bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 void RemoveLeftoverTemporaries(int folder, const std::string& file_name) {
   const int readable =
@@ -222,7 +231,8 @@ void RemoveLeftoverTemporaries(int folder, const std::string& file_name) {
     return;
   }
   while (const dirent* entry = ::readdir(entries)) {
-    if (IsTemporaryOf(entry->d_name, file_name)) {
+    const std::optional<pid_t> owner = TemporaryOwner(entry->d_name, file_name);
+    if (owner && !IsRunning(*owner)) {
       ::unlinkat(folder, entry->d_name, 0);
     }
   }
@@ -291,9 +301,9 @@ bool ReplaceFileContent(const SettingsFile& file, std::string_view content) {
   const int folder = target->folder.get();
   if (!FolderTakesNewFiles(folder)) return false;
 
-  std::string temp_name;
-  Descriptor temp = CreateTemporary(folder, target->name,
-                                    target->exists ? 0600 : 0666, temp_name);
+  const std::string temp_name = TemporaryName(target->name);
+  Descriptor temp =
+      CreateTemporary(folder, temp_name, target->exists ? 0600 : 0666);
   if (temp.get() < 0) return false;
   // The data reaches the disk before the new name does, so a power cut
   // right after the rename cannot leave an empty or short file.

@@ -57,14 +57,16 @@ FileContent ReadWholeFile(const SettingsFile& file);
 // and the link stays). First makes the missing own folders, each with mode
 // 0700 less the umask, and only inside a folder that belongs to the running
 // user or to root (such as /tmp); then writes the content whole to
-// "<name>.<8 hex digits>.tmp" beside the target, flushes it to disk, renames
+// "<name>.<process id>.tmp" beside the target, flushes it to disk, renames
 // it over the target and flushes the folder. The new file keeps the
 // permission bits of the file it replaces, and its group where the process
 // may set it; a file created anew gets the usual 0666 less the umask. After
-// a success, the temporaries that earlier saves of the same file left when
-// they were killed (names of exactly that form) are removed. The folder's
-// flush comes after the rename, when the new content is already in place
-// for every reader, so its failure is not reported.
+// a success, the temporaries that saves of processes no longer running left
+// beside the target (names of exactly that form) are removed; a running
+// process's temporary is never touched, so any number of processes may save
+// the same file at once. The folder's flush comes after the rename, when the
+// new content is already in place for every reader, so its failure is not
+// reported.
 //
 // Returns false, leaving the file as it was and no other file behind (own
 // folders it made stay), when the rules above refuse an own folder, a link

@@ -309,19 +309,31 @@ TEST_F(SettingsWrite, AFullDiskLeavesTheFileAsItWasAndNoTemporary) {
   ExpectOnlyTheSettingsFile();
 }
 
-TEST_F(SettingsWrite, ASuccessfulSaveRemovesTheTemporariesOfKilledOnesOnly) {
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(SettingsWrite, ASuccessfulSaveRemovesTheTemporariesOfEndedProcesses) {
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string running = std::to_string(::getppid());
   const std::set<std::string> kept = {
       "Quillmark.INI",
-      "Quillmark.INI.1234567.tmp",    // seven digits
-      "Quillmark.INI.0123456G.tmp",   // not hexadecimal
-      "Quillmark.INI.ABCDEF01.tmp",   // not the case the save writes
-      "Quillmark.INI.01234567.tmpx",  // another ending
-      "Other.INI.01234567.tmp",       // another file's
-      "xQuillmark.INI.01234567.tmp",
+      "Quillmark.INI.1.tmp",  // init's: it always runs
+      "Quillmark.INI." + running + ".tmp",
+      "Quillmark.INI.0" + ended + ".tmp",  // not the form the save writes
+      "Quillmark.INI.deadbeef.tmp",        // no process id
+      "Quillmark.INI..tmp",
+      "Quillmark.INI." + ended + ".tmpx",  // another ending
+      "Other.INI." + ended + ".tmp",       // another file's
+      "xQuillmark.INI." + ended + ".tmp",
   };
   for (const std::string& name : kept) WriteFile(folder_path_ + "/" + name, "");
-  for (const char* name :
-       {"Quillmark.INI.01234567.tmp", "Quillmark.INI.deadbeef.tmp"}) {
+  for (const std::string& name : {"Quillmark.INI." + ended + ".tmp",
+                                  std::string("Quillmark.INI.99999999.tmp")}) {
     WriteFile(folder_path_ + "/" + name, "left by a killed save");
   }
   SaveSettings(path_, DataTable{}, SettingsRecord{});
