@@ -292,6 +292,7 @@ FileContent ReadWholeFile(const SettingsFile& file) {
 }
 
 bool ReplaceFileContent(const SettingsFile& file, std::string_view content) {
+  if (content.size() > kMaxFileBytes) return false;
   const std::optional<Target> target = TargetOf(file, true);
   if (!target || target->folder.get() < 0) return false;
   if (target->exists &&

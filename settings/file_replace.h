@@ -69,11 +69,11 @@ FileContent ReadWholeFile(const SettingsFile& file);
 // reported.
 //
 // Returns false, leaving the file as it was and no other file behind (own
-// folders it made stay), when the rules above refuse an own folder, a link
-// or the file, the file is read-only (every write permission bit off, which
-// is checked even for root, or not writable by this process), the folder
-// has every write bit off or refuses the new file, or any write or flush
-// fails.
+// folders it made stay), when `content` is over kMaxFileBytes (a file the
+// reading would refuse), the rules above refuse an own folder, a link or
+// the file, the file is read-only (every write permission bit off, which is
+// checked even for root, or not writable by this process), the folder has
+// every write bit off or refuses the new file, or any write or flush fails.
 bool ReplaceFileContent(const SettingsFile& file, std::string_view content);
 
 }  // namespace quillmark

@@ -97,8 +97,10 @@ class SettingsStore {
   // nothing when there was no write since the last commit. Throws UserError
   // "%s に書き込めません" (%s: the path as given, in code page 932) when the
   // file is unreadable (see ReadWholeFile), read-only, another user's, in a
-  // refused folder, or cannot be replaced; the file is then exactly as it
-  // was and the writes stay uncommitted.
+  // refused folder, or cannot be replaced, and when the content would be
+  // over kMaxFileBytes (settings/file_replace.h), a file the reading would
+  // refuse; the file is then exactly as it was and the writes stay
+  // uncommitted.
   void Commit();
 
  private:

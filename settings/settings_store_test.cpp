@@ -1,8 +1,8 @@
 // How the settings store's reads and writes succeed and fail on real files:
 // read-only files and folders (for root, by the mode bits, and for an
-// ordinary user), kept permissions, another user's files, a full disk, odd
-// files, symbolic links, links and folders planted by another user, and no
-// file left behind.
+// ordinary user), kept permissions, another user's files, a full disk, the
+// size limit of the file itself, odd files, symbolic links, links and
+// folders planted by another user, and no file left behind.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -307,6 +307,33 @@ TEST_F(SettingsWrite, AFullDiskLeavesTheFileAsItWasAndNoTemporary) {
   EXPECT_EQ(outcome, 1) << "0: the save did not fail";
   EXPECT_EQ(ReadFile(path_), before);
   ExpectOnlyTheSettingsFile();
+}
+
+// The load refuses a file over kMaxFileBytes, so the save never writes one:
+// content one byte over the limit, or a 17 MB label, fails and leaves the
+// file as it was; content at the limit is saved and loads back.
+TEST_F(SettingsWrite, NeverWritesAFileTheLoadWouldRefuse) {
+  DataTable table;
+  table.TableCell(0, 1, "x");
+  SaveSettings(path_, table, SettingsRecord{});
+  // A label's bytes go into the file as they are: the rest of it is fixed.
+  const std::size_t rest = ReadFile(path_).size() - 1;
+  const std::string at_limit(kMaxFileBytes - rest, 'a');
+  table.TableCell(0, 1, at_limit);
+  SaveSettings(path_, table, SettingsRecord{});
+  ASSERT_EQ(std::filesystem::file_size(path_), kMaxFileBytes);
+  DataTable loaded;
+  LoadSettings(path_, loaded, "");
+  EXPECT_EQ(loaded.TableCell(0, 1), at_limit.substr(0, 2047));
+  const std::string before = ReadFile(path_);
+
+  for (const std::size_t label_bytes :
+       {at_limit.size() + 1, std::size_t{17} * 1000 * 1000}) {
+    table.TableCell(0, 1, std::string(label_bytes, 'b'));
+    EXPECT_EQ(SaveOutcome(path_, table), 1) << label_bytes;
+    EXPECT_TRUE(ReadFile(path_) == before) << label_bytes;
+    ExpectOnlyTheSettingsFile();
+  }
 }
 
 // The id of a process that has ended.
