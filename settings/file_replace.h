@@ -74,6 +74,10 @@ FileContent ReadWholeFile(const SettingsFile& file);
 // the file, the file is read-only (every write permission bit off, which is
 // checked even for root, or not writable by this process), the folder has
 // every write bit off or refuses the new file, or any write or flush fails.
+//
+// REQUIRES: SIGXFSZ is ignored (both programs' entry points ignore it), so
+// that a write past the process's file-size limit fails as on a full disk
+// instead of ending the program with a half-written temporary.
 bool ReplaceFileContent(const SettingsFile& file, std::string_view content);
 
 }  // namespace quillmark

@@ -1,7 +1,7 @@
 // How the settings store's reads and writes succeed and fail on real files:
 // read-only files and folders (for root, by the mode bits, and for an
-// ordinary user), kept permissions, another user's files, a full disk, the
-// size limit of the file itself, odd files, symbolic links, links and
+// ordinary user), kept permissions, another user's files, a file-size limit,
+// the size limit of the file itself, odd files, symbolic links, links and
 // folders planted by another user, and no file left behind.
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -293,12 +293,13 @@ DataTable TableOf(const std::string& label) {
   return table;
 }
 
-TEST_F(SettingsWrite, AFullDiskLeavesTheFileAsItWasAndNoTemporary) {
+TEST_F(SettingsWrite, AFileSizeLimitLeavesTheFileAsItWasAndNoTemporary) {
   SaveSettings(path_, TableOf("old"), SettingsRecord{});
   const std::string before = ReadFile(path_);
   const auto limit_at = static_cast<rlim_t>(before.size() + 600);
   const int outcome = InChild([&] {
-    // A file size limit makes a write fail as a full disk does.
+    // With the signal ignored, as both programs have it, a file-size limit
+    // (ulimit -f) makes a write fail as a full disk does.
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{limit_at, limit_at};
     ::setrlimit(RLIMIT_FSIZE, &limit);
