@@ -294,9 +294,7 @@ void TMain::ApplySettings(const SettingsRecord& record,
   seWidth->setValue(record.Width);
   Memo1->setPlainText(FromCp932(record.Scale));
   QFont font = Editor->font();
-  // Qt has no font of zero or fewer points.
-  font.setPointSize(record.FontSize > 0 ? record.FontSize
-                                        : SettingsRecord().FontSize);
+  font.setPointSize(record.FontSize);
   if (!record.FontName.empty() && record.FontName != current_font_name) {
     font.setFamily(FromCp932(record.FontName));
   }

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "settings/option_captions.h"
@@ -80,9 +81,13 @@ SettingsRecord LoadSettings(const SettingsFile& file, DataTable& table,
   record.WriteUnit = store.ReadBool(s, k::WriteUnit(), record.WriteUnit);
   record.AsHtml = store.ReadBool(s, k::AsHtml(), record.AsHtml);
   record.AutoScale = store.ReadBool(s, k::AutoScale(), record.AutoScale);
-  record.Width = store.ReadInteger(s, k::Width(), record.Width);
+  record.Width = std::clamp(store.ReadInteger(s, k::Width(), record.Width),
+                            kMinWidth, kMaxWidth);
   record.Scale = store.ReadText(s, k::Scale(), record.Scale);
-  record.FontSize = store.ReadInteger(s, k::FontSize(), record.FontSize);
+  const int font_size = store.ReadInteger(s, k::FontSize(), record.FontSize);
+  if (font_size >= kMinFontSize) {
+    record.FontSize = std::min(font_size, kMaxFontSize);
+  }
   record.FontName = store.ReadText(s, k::FontName(), current_font_name);
   return record;
 }

@@ -112,6 +112,16 @@ class SettingsStore {
   bool uncommitted_ = false;
 };
 
+// The font sizes a loaded record may hold, in points: those the size field
+// of Qt's font dialog accepts.
+inline constexpr int kMinFontSize = 1;
+inline constexpr int kMaxFontSize = 512;
+
+// The widths a loaded record may hold, and the width field takes: no chart
+// line is ever longer than kMaxLineBytes, so a wider target means nothing.
+inline constexpr int kMaxWidth = static_cast<int>(kMaxLineBytes);
+inline constexpr int kMinWidth = -kMaxWidth;
+
 // The option entries the window stores, as plain values. A default-made
 // record holds the options of a first run: the window starts its controls
 // from it, and the options the chart shares start as TChartOptions's, the
@@ -148,7 +158,10 @@ std::string StoredFontName(std::string_view family);
 // and the option entries into a record with the defaults of SettingsRecord.
 // Material and unit are not read back: the record keeps "_" and "%". A
 // missing FontName gives `current_font_name`; a present empty one stays
-// empty. Never fails: an unusable file or entry gives the defaults.
+// empty. A width outside kMinWidth..kMaxWidth is cut to the nearer end; a
+// font size above kMaxFontSize gives kMaxFontSize, and one below
+// kMinFontSize, which is no size at all, the default. Never fails: an
+// unusable file or entry gives the defaults.
 SettingsRecord LoadSettings(const SettingsFile& file, DataTable& table,
                             std::string_view current_font_name);
 
