@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "text/bounded_file.h"
+#include "text/descriptor.h"
 
 namespace quillmark {
 namespace {
@@ -30,27 +31,6 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
   return std::filesystem::path(path).filename();
 }
-
-// Closes a descriptor when it goes out of scope; a moved-from one holds
-// none.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now, reporting whether the close succeeded.
-  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
 
 // Folders are held as O_PATH descriptors: enough to work inside them, and
 // they need no read permission.

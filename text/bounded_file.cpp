@@ -7,25 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "text/descriptor.h"
+
 namespace quillmark {
 namespace {
 
 using Result = BoundedRead::Result;
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // kRead when `status` is a regular file of at most `max_bytes`.
 Result Check(const struct stat& status, std::uintmax_t max_bytes) {
