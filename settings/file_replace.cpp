@@ -9,11 +9,11 @@
 
 #include <cerrno>
 #include <charconv>
-#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "settings/path_parts.h"
 #include "text/bounded_file.h"
 #include "text/descriptor.h"
 
@@ -22,15 +22,6 @@ namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr std::string_view kTemporaryEnd = ".tmp";
-
-std::string FolderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? "." : folder;
-}
-
-std::string NameOf(const std::string& path) {
-  return std::filesystem::path(path).filename();
-}
 
 // Folders are held as O_PATH descriptors: enough to work inside them, and
 // they need no read permission.

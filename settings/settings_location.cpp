@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "settings/path_parts.h"
 #include "settings/settings.h"
 
 namespace quillmark {
@@ -24,15 +25,6 @@ std::string HomeFolder(const EnvironmentLookup& environment) {
   if (const char* home = environment("HOME"); IsSet(home)) return home;
   const passwd* entry = ::getpwuid(::geteuid());
   return entry != nullptr && IsSet(entry->pw_dir) ? entry->pw_dir : "";
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? "." : folder;
-}
-
-std::string NameOf(const std::string& path) {
-  return std::filesystem::path(path).filename();
 }
 
 bool Exists(const std::string& path) {
