@@ -16,9 +16,7 @@
 //   checked folder meanwhile is never followed. The folders above them are
 //   the user's own choice.
 // - The file itself is a regular file of at most kMaxFileBytes, owned by the
-//   running user. Anything else (a FIFO, a socket, a device, a folder, a
-//   larger file) is never opened in a way that could block and never read
-//   into memory. Another user's file is neither read (their table is never
+//   running user. Another user's file is neither read (their table is never
 //   shown) nor replaced (so a saved file always belongs to the user who
 //   saved it). Its permission bits are not held against it: a group- or
 //   other-writable file of the user's own is read, since its entries grant
@@ -47,10 +45,13 @@ struct FileContent {
   std::string bytes;  // empty unless kRead
 };
 
-// The whole content of the file, read as text/bounded_file.h reads. kMissing
-// when there is no such file (nor, for a followed link, its target), or one
-// of its own folders is missing; kUnreadable when the rules above refuse a
-// folder, a link or the file, or the reading fails. Creates nothing.
+// The whole content of the file, by the rules above. The file is opened
+// only once found to be one the rules take, and without waiting, so a FIFO
+// or a device never holds the load up; the reading is ReadOpenFile's
+// (text/bounded_file.h), on the file actually opened. kMissing when there is
+// no such file (nor, for a followed link, its target) or one of its own
+// folders is missing; kUnreadable for anything else that stops it. Creates
+// nothing.
 FileContent ReadWholeFile(const SettingsFile& file);
 
 // Puts `content` in place of the file (for a followed link, of its target,
