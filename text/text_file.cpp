@@ -82,8 +82,7 @@ constexpr Utf8Lead LeadOf(unsigned char byte) {
 }  // namespace
 
 std::string ReadTextFile(const std::string& path) {
-  BoundedRead read =
-      ReadBoundedFile(path, kMaxTextFileBytes, LinkAtPath::kFollow);
+  BoundedRead read = ReadBoundedFile(path, kMaxTextFileBytes);
   switch (read.result) {
     case BoundedRead::Result::kRead:
       CheckIsText(path, read.bytes);
