@@ -100,7 +100,9 @@ class SettingsStore {
   // refused folder, or cannot be replaced, and when the content would be
   // over kMaxFileBytes (settings/file_replace.h), a file the reading would
   // refuse; the file is then exactly as it was and the writes stay
-  // uncommitted.
+  // uncommitted. A store on an empty path, which LocateSettings gives an
+  // installed program run without a home folder, throws "設定ファイルを置く
+  // 場所がありません（ホームフォルダーが見つかりません）" instead.
   void Commit();
 
  private:

@@ -761,5 +761,22 @@ TEST_F(SettingsOwnFolders, MissingFoldersAreMadeForTheRunnerAlone) {
   }
 }
 
+// An installed program run without any home folder has no place for its
+// settings: the load gives the defaults and the save says why it failed,
+// naming no file.
+TEST(SettingsStoreWithoutAPlace, ReadsNothingAndSaysWhyItCannotSave) {
+  SettingsStore store(SettingsFile("", 2));
+  EXPECT_EQ(store.ReadInteger("Setting", "FontSize", 10), 10);
+  store.WriteInteger("Setting", "FontSize", 14);
+  try {
+    store.Commit();
+    FAIL() << "the save succeeded";
+  } catch (const UserError& error) {
+    EXPECT_EQ(Cp932ToUtf8(error.what()),
+              "設定ファイルを置く場所がありません（ホームフォルダーが見つかりま"
+              "せん）");
+  }
+}
+
 }  // namespace
 }  // namespace quillmark
