@@ -1450,6 +1450,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "かシフト JIS で保存してください）"},
         // A sixty-megabyte label never reaches a cell.
         DropCase{"SixtyMegabyteLabel",
+                 // NOLINTNEXTLINE(bugprone-string-constructor): that size
                  FileHolding("A,1\n" + std::string(60'000'000, 'x') + ",2\n"),
                  {},
                  "2 行目の項目が長すぎます（1 項目は 10000 バイトまで）"},
