@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include "about/About_box.h"
 #include "app/clipboard_text.h"
@@ -228,11 +229,18 @@ void TMain::showEvent(QShowEvent* event) {
   Dispatch([this] { FormShow(); });
 }
 
+// A save that fails keeps the window open, but never locks the user in: the
+// box asks whether to close without saving.
 void TMain::closeEvent(QCloseEvent* event) {
-  if (Dispatch([this] { FormClose(); })) {
+  try {
+    FormClose();
     event->accept();
-  } else {
-    event->ignore();
+  } catch (const std::exception& error) {
+    if (messages_.AskCloseWithoutSaving(error.what())) {
+      event->accept();
+    } else {
+      event->ignore();
+    }
   }
 }
 
@@ -247,10 +255,18 @@ void TMain::dragEnterEvent(QDragEnterEvent* event) {
   }
 }
 
+// The drop is taken as it comes and handled once it has returned: a file
+// manager waits for the drop's end, and would hang while a message is open.
 void TMain::dropEvent(QDropEvent* event) {
   event->setDropAction(Qt::CopyAction);
   event->accept();
-  Dispatch([this, event] { FormDragDrop(*event->mimeData()); });
+  const QMimeData& offered = *event->mimeData();
+  auto dropped = std::make_shared<QMimeData>();
+  dropped->setUrls(offered.urls());
+  if (offered.hasText()) dropped->setText(offered.text());
+  QMetaObject::invokeMethod(
+      this, [this, dropped] { Dispatch([&] { FormDragDrop(*dropped); }); },
+      Qt::QueuedConnection);
 }
 
 void TMain::CentreOnScreen() {
@@ -272,11 +288,11 @@ SettingsLocation TMain::SettingsFiles() const {
 void TMain::FormShow() {
   Table->TableCell(0, 0, InitialLabelHeader());
   Table->TableCell(1, 0, InitialValueHeader());
-  const std::string path = SettingsFiles().load;
+  const SettingsFile file = SettingsFiles().load;
   const std::string font_name = ToCp932(Editor->font().family());
   SettingsRecord record;
   Table->ChangeTable(
-      [&](DataTable& table) { record = LoadSettings(path, table, font_name); });
+      [&](DataTable& table) { record = LoadSettings(file, table, font_name); });
   ApplySettings(record, font_name);
   LayOutAtFirstShow();
 }
@@ -294,9 +310,7 @@ void TMain::ApplySettings(const SettingsRecord& record,
   seWidth->setValue(record.Width);
   Memo1->setPlainText(FromCp932(record.Scale));
   QFont font = Editor->font();
-  // Qt has no font of zero or fewer points.
-  font.setPointSize(record.FontSize > 0 ? record.FontSize
-                                        : SettingsRecord().FontSize);
+  font.setPointSize(record.FontSize);
   if (!record.FontName.empty() && record.FontName != current_font_name) {
     font.setFamily(FromCp932(record.FontName));
   }
@@ -328,9 +342,7 @@ void TMain::LayOutAtFirstShow() {
 }
 
 void TMain::FormClose() {
-  const std::string path = SettingsFiles().save;
-  CreateFoldersAbove(path);
-  SaveSettings(path, table_, OptionsFromControls());
+  SaveSettings(SettingsFiles().save, table_, OptionsFromControls());
 }
 
 void TMain::Timer1Timer() {
@@ -364,6 +376,7 @@ void TMain::BitBtn1Click() { PasteText(ReadClipboardText()); }
 // The grid shows row 1 afterwards, also after a paste that failed part-way:
 // left scrolled down, it would show empty rows and the paste would look lost.
 void TMain::PasteText(std::string_view cp932) {
+  CheckPastedFields(cp932);
   KeepForUndo();
   ClearTableAndPane();
   try {
@@ -386,7 +399,7 @@ void TMain::FormDragDrop(const QMimeData& dropped) {
   if (files.size() == 1) {
     const std::string path =
         QFile::encodeName(files.front().toLocalFile()).toStdString();
-    PasteText(FileTextToCp932(ReadTextFile(path)));
+    PasteText(ReadTextFile(path));
   } else if (dropped.hasText()) {
     PasteText(ToCp932(dropped.text()));
   }

@@ -49,8 +49,8 @@ class TMain : public QWidget {
 
   // Tests only: the settings file at `path` for both the load and the save.
   // Without it, each load and save works the place out anew from the
-  // executable's path and the environment (LocateSettings: beside the
-  // executable, or the user's own folder when that one cannot be written).
+  // executable's path and the environment (LocateSettings: the user's own
+  // folder, or beside a copy of the program kept in a folder of theirs).
   void UseSettingsFile(std::string path);
 
   // Handlers, each as its event runs it.
@@ -59,7 +59,8 @@ class TMain : public QWidget {
   // then the layout beside the labels.
   void FormShow();
   // Saves the table and the options; throws UserError when the file cannot
-  // be written, and the close is then refused.
+  // be written. The close then asks whether to close without saving, and
+  // stays refused unless the user says so.
   void FormClose();
   void Timer1Timer();
   void edMaterialChange();
@@ -77,12 +78,13 @@ class TMain : public QWidget {
   // data rows and the pane's text with those kept before the last paste or
   // clear, then switches Timer1 on. Without a kept state it does nothing.
   void TableUndo();
-  // A drop on the window, pasted as the clipboard's text is (PasteText): one
-  // local file, read by ReadTextFile and taken as UTF-8 or code page 932
-  // (FileTextToCp932); without a local file, the plain text (a web link is
-  // taken as its text); with neither, nothing. Throws UserError, the table
-  // and the kept undo state untouched, for several local files or a file
-  // that cannot be read.
+  // A drop on the window, run once the drop itself has returned, pasted as
+  // the clipboard's text is (PasteText): one local file, read by
+  // ReadTextFile (UTF-8 or code page 932); without a local file, the plain
+  // text (a web link is taken as its text); with neither, nothing. Throws
+  // UserError, the table and the kept undo state untouched, for several
+  // local files, a file that cannot be read or holds no text to paste, and a
+  // text with a field too long for a chart line.
   void FormDragDrop(const QMimeData& dropped);
 
   // Runs `handler` as the message loop runs a handler: an exception that
@@ -137,7 +139,8 @@ class TMain : public QWidget {
   void LayOutAtFirstShow();
   void SetEditorLines(const std::vector<std::string>& lines);
   // The paste of `cp932` after a clear, the undo state kept before; a text
-  // that fills no table gives the paste's notice.
+  // that fills no table gives the paste's notice. A text with a field too
+  // long for a chart line is refused (UserError) before anything changes.
   void PasteText(std::string_view cp932);
   void KeepForUndo();
   TableState CurrentState() const;

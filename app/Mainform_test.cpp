@@ -67,9 +67,16 @@ class RecordedMessages : public quillmark::MessageDisplay {
   void ShowNotice(std::string_view text) override {
     notices.emplace_back(text);
   }
+  // Records the failed save's message and gives `close_without_saving`.
+  bool AskCloseWithoutSaving(std::string_view error) override {
+    close_questions.emplace_back(error);
+    return close_without_saving;
+  }
 
   std::vector<std::string> errors;
   std::vector<std::string> notices;
+  std::vector<std::string> close_questions;
+  bool close_without_saving = false;
 };
 
 void PutOnClipboard(const char* utf8) {
@@ -497,11 +504,18 @@ TEST_F(TMainTest, OptionsComeFromTheControls) {
   EXPECT_EQ(options.ScaleText, std::string("2.5"));
 }
 
-TEST_F(TMainTest, WidthHasNoBoundsAndReadsANonIntegerAsZero) {
+// The field takes the widths a settings load keeps, so a width typed in
+// comes back unchanged from the next start.
+TEST_F(TMainTest, WidthKeepsToTheLoadsRangeAndReadsANonIntegerAsZero) {
   main_->seWidth->setValue(2000000000);
-  EXPECT_EQ(main_->seWidth->Value(), 2000000000);
+  EXPECT_EQ(main_->seWidth->Value(), 10000);
+  main_->seWidth->setValue(-2000000000);
+  EXPECT_EQ(main_->seWidth->Value(), -10000);
   main_->seWidth->setValue(-5);
   EXPECT_EQ(main_->seWidth->Value(), -5);
+  main_->seWidth->clear();
+  QTest::keyClicks(main_->seWidth, "123456");
+  EXPECT_EQ(main_->seWidth->Value(), 1234);
   for (const char* typed : {"", "-"}) {
     SCOPED_TRACE(std::string("typed \"") + typed + "\"");
     main_->seWidth->setValue(0);
@@ -600,6 +614,38 @@ TEST_F(TMainTest, FailedPasteShowsItsNoticeAndKeepsWhatItWrote) {
   EXPECT_EQ(Cell(0, 3), std::string());
   EXPECT_EQ(main_->Editor->toPlainText(), QString());
   EXPECT_FALSE(main_->Timer1.IsActive());
+}
+
+// A field longer than any chart line is refused before anything changes:
+// the table, the pane and what Ctrl+Z would bring back.
+TEST_F(TMainTest, PasteOfAFieldTooLongForAChartLineChangesNothing) {
+  ASSERT_TRUE(ShowWindow());
+  PutOnClipboard("typed,1");
+  main_->BitBtn1->click();
+  main_->Editor->setPlainText("chart");
+  main_->Timer1.Disable();
+  const std::string longest(10000, 'x');
+  for (const std::string& field : {longest + "y", "\"" + longest + "\"\"\""}) {
+    SCOPED_TRACE(field.size());
+    PutOnClipboard(("A,1\nB,2\n\"C\"," + field + "\n").c_str());
+    main_->BitBtn1->click();
+    EXPECT_EQ(messages_.errors,
+              std::vector<std::string>{Utf8ToCp932(
+                  "3 行目の項目が長すぎます（1 項目は 10000 バイトまで）")});
+    messages_.errors.clear();
+    EXPECT_EQ(Cell(0, 1), std::string("typed"));
+    EXPECT_EQ(main_->Editor->toPlainText(), QString("chart"));
+    EXPECT_FALSE(main_->Timer1.IsActive());
+  }
+  // The longest field still fits; doubled quotes count once.
+  PutOnClipboard(("A,\"" + std::string(9999, 'x') + "\"\"\"").c_str());
+  main_->BitBtn1->click();
+  EXPECT_TRUE(messages_.errors.empty());
+  EXPECT_EQ(Cell(1, 1), std::string(9999, 'x') + "\"");
+  TableGrid* grid = main_->Table;
+  QTest::keyClick(grid->indexWidget(grid->currentIndex()), Qt::Key_Z,
+                  Qt::ControlModifier);
+  EXPECT_EQ(Cell(0, 1), std::string("typed"));
 }
 
 TEST_F(TMainTest, EmptyClipboardClearsAndSwitchesTheTimerOn) {
@@ -778,7 +824,7 @@ TEST_F(TMainTest, LoadRunsExactlyTheHandlersOfTheControlsItChanges) {
   }
 }
 
-TEST_F(TMainTest, LoadKeepsTheFamilyForAnEmptyNameAndTenPointsForNoSize) {
+TEST_F(TMainTest, LoadKeepsTheFamilyForAnEmptyNameAndTheSizeInItsRange) {
   struct Case {
     const char* entries;
     int points;
@@ -787,7 +833,8 @@ TEST_F(TMainTest, LoadKeepsTheFamilyForAnEmptyNameAndTenPointsForNoSize) {
                         {"FontSize=abc\r\n", 10},
                         {"FontSize=0\r\n", 10},
                         {"FontSize=-4\r\n", 10},
-                        {"FontSize=8\r\n", 8}};
+                        {"FontSize=8\r\n", 8},
+                        {"FontSize=2147483647\r\n", 512}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entries);
     Restart();
@@ -875,6 +922,8 @@ TEST_F(TMainTest, ANonIntegerWidthIsSavedAsZeroAndTheDesignFontAsNinePoints) {
             int(std::lround(12 * 72.0 / main_->Editor->logicalDpiY())));
 }
 
+// A failed save asks; No (the default) keeps the window open with nothing
+// lost, and a later close that saves needs no answer.
 TEST_F(TMainTest, AReadOnlyFileKeepsTheWindowOpenUntilACloseSucceeds) {
   WriteSettingsFile(settings_path_, "[Table]\r\n1,0=old\r\n");
   ASSERT_TRUE(ShowWindow());
@@ -886,16 +935,63 @@ TEST_F(TMainTest, AReadOnlyFileKeepsTheWindowOpenUntilACloseSucceeds) {
   main_->close();
   EXPECT_TRUE(main_->isVisible());
   const std::string message = settings_path_ + Utf8ToCp932(" に書き込めません");
-  EXPECT_EQ(messages_.errors, (std::vector<std::string>{message, message}));
+  EXPECT_EQ(messages_.close_questions,
+            (std::vector<std::string>{message, message}));
+  EXPECT_TRUE(messages_.errors.empty());
   EXPECT_EQ(quillmark::test_support::ReadFile(settings_path_),
             Utf8ToCp932("[Table]\r\n1,0=old\r\n"));
 
   fs::permissions(settings_path_, fs::perms(0644));
   main_->BitBtn4->click();
   EXPECT_FALSE(main_->isVisible());
-  EXPECT_EQ(messages_.errors.size(), std::size_t(2));
+  EXPECT_EQ(messages_.close_questions.size(), std::size_t(2));
   const quillmark::SettingsStore store(settings_path_);
   EXPECT_EQ(store.ReadText("Table", "1,0", ""), std::string("new"));
+}
+
+// Yes to the question is the way out of a save that cannot succeed: the
+// window closes and the file stays as it was.
+TEST_F(TMainTest, YesToTheQuestionClosesWithoutSaving) {
+  WriteSettingsFile(settings_path_, "[Table]\r\n1,0=old\r\n");
+  ASSERT_TRUE(ShowWindow());
+  std::filesystem::permissions(settings_path_, std::filesystem::perms(0444));
+  main_->Table->TableCell(0, 1, "new");
+  messages_.close_without_saving = true;
+  main_->BitBtn4->click();
+  EXPECT_FALSE(main_->isVisible());
+  EXPECT_EQ(messages_.close_questions.size(), std::size_t(1));
+  EXPECT_EQ(quillmark::test_support::ReadFile(settings_path_),
+            Utf8ToCp932("[Table]\r\n1,0=old\r\n"));
+}
+
+// The real box: its text, its buttons in Japanese, and No as the default,
+// so that Enter keeps the window.
+TEST_F(TMainTest, TheCloseQuestionDefaultsToNo) {
+  quillmark::MessageBoxDisplay display;
+  QString text;
+  QStringList buttons;
+  QString default_button;
+  QTimer::singleShot(0, main_.get(), [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(box);
+    text = box->text();
+    for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    default_button = box->defaultButton()->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  EXPECT_FALSE(
+      display.AskCloseWithoutSaving(Utf8ToCp932("/x に書き込めません")));
+  EXPECT_EQ(text, QString("/x に書き込めません.\n\n保存せずに終了しますか？"));
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{"いいえ(&N)", "はい(&Y)"}));
+  EXPECT_EQ(default_button, QString("いいえ(&N)"));
+
+  QTimer::singleShot(0, main_.get(), [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(box);
+    box->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_TRUE(display.AskCloseWithoutSaving("x"));
 }
 
 // Paths where no usable file lies: the window still appears at once with
@@ -923,8 +1019,12 @@ TEST_F(TMainTest, OddSettingsPathsNeitherBlockTheWindowNorGetReplaced) {
     EXPECT_EQ(Cell(1, 1), std::string("0"));
     main_->close();
     EXPECT_TRUE(main_->isVisible());
-    EXPECT_EQ(messages_.errors, std::vector<std::string>{
-                                    path + Utf8ToCp932(" に書き込めません")});
+    EXPECT_EQ(
+        messages_.close_questions,
+        std::vector<std::string>{path + Utf8ToCp932(" に書き込めません")});
+    messages_.close_without_saving = true;
+    main_->close();
+    EXPECT_FALSE(main_->isVisible());
   }
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_TRUE(fs::is_empty(folder));
@@ -1087,38 +1187,6 @@ TEST_F(TMainTest, MessageBoxesShowTagsAsTypedAndShortenHugeMessages) {
   EXPECT_EQ(text, "'" + QString(999, 'x') + "…" + QString(995, 'x') + "' y.");
 }
 
-TEST_F(TMainTest, ShorteningKeepsCharactersAndLineBreaksWhole) {
-  using quillmark::ShortenForDisplay;
-  const std::string kanji = "字";  // three bytes in UTF-8
-  const std::string emoji = "😀";   // a surrogate pair in UTF-16
-  auto repeat = [](const std::string& piece, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-  };
-  const struct {
-    const char* name;
-    std::string text;
-    std::string expected;
-  } cases[] = {
-      {"2000 characters stay whole", repeat(kanji, 2000), repeat(kanji, 2000)},
-      {"2001 characters are cut", repeat(kanji, 2001),
-       repeat(kanji, 1000) + "…" + repeat(kanji, 999)},
-      {"characters beyond the BMP count once", repeat(emoji, 3000),
-       repeat(emoji, 1000) + "…" + repeat(emoji, 999)},
-      {"CR LF across the first cut",
-       repeat("a", 999) + "\r\n" + repeat("b", 2000),
-       repeat("a", 999) + "…" + repeat("b", 999)},
-      {"CR LF across the second cut",
-       repeat("a", 2000) + "\r\n" + repeat("b", 998),
-       repeat("a", 1000) + "…" + repeat("b", 998)},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ShortenForDisplay(c.text), c.expected);
-  }
-}
-
 }  // namespace
 
 // A paste, a paste that fails part-way and a clear each replace the table;
@@ -1255,7 +1323,8 @@ FileHolding(const std::string& bytes) {
 // Drags `data` over the window and drops it there, as a file manager does
 // over the grid, offering a move (its default) or a copy. True when the
 // window took the drag and the drop, each as a copy: a move would make the
-// file manager delete the file.
+// file manager delete the file. The window handles the drop once it has
+// returned: DropOnWindow returns before that, HandleDrop runs it.
 bool DropOnWindow(TMain& window, QMimeData& data) {
   const QPoint over_the_grid(30, 100);
   const Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction;
@@ -1269,6 +1338,8 @@ bool DropOnWindow(TMain& window, QMimeData& data) {
          dropped.isAccepted() && dropped.dropAction() == Qt::CopyAction;
 }
 
+void HandleDrop() { QCoreApplication::processEvents(); }
+
 class TMainDropTest : public TMainTest,
                       public testing::WithParamInterface<DropCase> {};
 
@@ -1281,9 +1352,15 @@ TEST_P(TMainDropTest, ADropPastesOneFileOrTextAndRefusesTheRest) {
   TableGrid* grid = main_->Table;
   grid->setCurrentIndex(grid->model()->index(29, 1));
 
-  QMimeData data;
-  drop.make(*folder_, data);
-  EXPECT_TRUE(DropOnWindow(*main_, data));
+  {
+    QMimeData data;
+    drop.make(*folder_, data);
+    EXPECT_TRUE(DropOnWindow(*main_, data));
+  }
+  // Nothing has happened while the drop ran, and the drag's data is gone.
+  EXPECT_EQ(Cell(0, 1), std::string("before"));
+  EXPECT_TRUE(messages_.errors.empty());
+  HandleDrop();
 
   if (drop.error.empty()) {
     EXPECT_TRUE(messages_.errors.empty());
@@ -1353,6 +1430,30 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {},
                  "ファイル {}/big.csv は大きすぎます（64 MiB まで）"},
+        DropCase{
+            "EmptyFile", FileHolding(""), {}, "ファイル {}/table.csv は空です"},
+        DropCase{"FileOpeningWithNul",
+                 FileHolding(std::string("\0A,1\n", 5)),
+                 {},
+                 "ファイル {}/table.csv の 1 行目に NUL バイトがあります"},
+        DropCase{"NulInLineThree",
+                 FileHolding(std::string("A,1\r\nB,2\nC\0,3\nD,4\n", 18)),
+                 {},
+                 "ファイル {}/table.csv の 3 行目に NUL バイトがあります"},
+        DropCase{"Utf16File",
+                 FileHolding(std::string("\xFF\xFE"
+                                         "A\0,\0"
+                                         "1\0",
+                                         8)),
+                 {},
+                 "ファイル {}/table.csv は UTF-16 のため読み込めません（UTF-8 "
+                 "かシフト JIS で保存してください）"},
+        // A sixty-megabyte label never reaches a cell.
+        DropCase{"SixtyMegabyteLabel",
+                 // NOLINTNEXTLINE(bugprone-string-constructor): that size
+                 FileHolding("A,1\n" + std::string(60'000'000, 'x') + ",2\n"),
+                 {},
+                 "2 行目の項目が長すぎます（1 項目は 10000 バイトまで）"},
         DropCase{"TwoFiles",
                  [](const quillmark::test_support::TempFolder& folder,
                     QMimeData& data) {
@@ -1375,6 +1476,7 @@ TEST_F(TMainTest, ADroppedFileThatFillsNoTableGivesThePasteNotice) {
   QMimeData data;
   FileHolding("A,1\nB\nC,3\n")(*folder_, data);
   EXPECT_TRUE(DropOnWindow(*main_, data));
+  HandleDrop();
   EXPECT_EQ(messages_.notices,
             std::vector<std::string>{quillmark::PasteFailureMessage()});
   EXPECT_TRUE(messages_.errors.empty());

@@ -7,8 +7,11 @@
 
 namespace quillmark {
 
+// Each form of a huge text is let go before the next is made, so a paste
+// of tens of megabytes holds at most two of them at once.
 std::string ReadClipboardText() {
-  return Utf8ToCp932(QGuiApplication::clipboard()->text().toStdString());
+  const std::string utf8 = QGuiApplication::clipboard()->text().toStdString();
+  return Utf8ToCp932(utf8);
 }
 
 void WriteClipboardText(std::string_view cp932) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "table/data_table.h"
+#include "text/lines.h"  // kMaxLineBytes: no chart line is ever longer
 
 namespace quillmark {
 
@@ -50,9 +51,6 @@ struct TChartLayout {
 // entry 51 is always 0 (what row 50 sees as its next value), entry 0 unused.
 // All 0 at start; only RenderChart writes them.
 using LastValues = std::array<double, DataTable::kLastRow + 2>;
-
-// No chart line is ever longer than this many bytes.
-constexpr long long kMaxLineBytes = 10000;
 
 // Renders the chart: one line per data row with both a label and a value
 // (in outline mode row 1's line is preceded by its top edge), an empty line,

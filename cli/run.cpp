@@ -15,6 +15,7 @@
 #include "table/paste_text.h"
 #include "text/cp932.h"
 #include "text/lines.h"
+#include "text/message_text.h"
 #include "text/user_error.h"
 
 namespace quillmark {
@@ -36,16 +37,6 @@ std::optional<std::string> ReadAll(std::istream& in) {
   }
   if (in.bad()) return std::nullopt;
   return data;
-}
-
-// The line, counted from 1 as the paste cuts lines (CR LF, a lone CR or a
-// lone LF ends one), that holds the byte at `offset`.
-std::size_t LineAt(std::string_view text, std::size_t offset) {
-  std::size_t line = 1;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n')) ++line;
-  }
-  return line;
 }
 
 bool WriteOut(std::ostream& out, std::string_view text, std::ostream& err) {
@@ -74,17 +65,37 @@ std::string Cp932ToOutput(std::string_view cp932, Encoding encoding) {
   return encoding == Encoding::kCp932 ? std::string(cp932) : Cp932ToUtf8(cp932);
 }
 
+// A message as the window's message box shows it: one too long for a screen
+// is cut down by ShortenForDisplay. One of at most kMaxShownCharacters bytes
+// has no more characters than that, and keeps its bytes as they are.
+std::string MessageToOutput(std::string_view cp932, Encoding encoding) {
+  if (cp932.size() <= kMaxShownCharacters) {
+    return Cp932ToOutput(cp932, encoding);
+  }
+  const std::string shown = ShortenForDisplay(Cp932ToUtf8(cp932));
+  return encoding == Encoding::kCp932 ? Utf8ToCp932(shown) : shown;
+}
+
 int Draw(std::string_view input, const CliOptions& options, std::ostream& out,
          std::ostream& err) {
   auto fail = [&](std::string_view cp932_message) {
-    err << Cp932ToOutput(cp932_message, options.Encoding) << '\n';
+    err << MessageToOutput(cp932_message, options.Encoding) << '\n';
     return kExitFailure;
   };
+  const std::string text = InputToCp932(input, options.Encoding);
+  // As in the window: a field too long for a chart line is an error, shown
+  // with the full stop; a text that fills no table gives the paste's notice,
+  // shown as it is.
+  try {
+    CheckPastedFields(text);
+  } catch (const UserError& e) {
+    return fail(WithFullStop(e.what()));
+  }
   DataTable table;
   try {
-    FillTableFromText(table, InputToCp932(input, options.Encoding));
+    FillTableFromText(table, text);
   } catch (const UserError& e) {
-    return fail(e.what());  // the paste shows its message as it is
+    return fail(e.what());
   }
   std::string chart;
   try {
@@ -118,7 +129,7 @@ std::optional<std::string> ReadInput(const CliOptions& options,
   if (const std::size_t nul = input ? input->find('\0') : std::string::npos;
       nul != std::string::npos) {
     err << kProgram << ": the input holds a NUL byte on line "
-        << LineAt(*input, nul) << '\n';
+        << LineNumberAt(*input, nul) << '\n';
     return std::nullopt;
   }
   if (!input) {

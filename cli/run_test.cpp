@@ -216,6 +216,22 @@ TEST(RunCli, ExtremeInputEndsWithAMessage) {
   }
 }
 
+// As the window's message box shows it: the first 1,000 characters, "…" and
+// the last 999, in the chosen encoding.
+TEST(RunCli, ShortensAMessageTooLongForAScreen) {
+  const std::string value(5000, '9');
+  const std::string input = "A,1\nB," + value + "x\n";
+  // The message's last 18 characters follow the nines.
+  const std::string end = "x' は浮動小数点数ではありません.";
+  const std::string shown =
+      "'" + std::string(999, '9') + "…" + std::string(999 - 18, '9') + end;
+  const Outcome utf8 = RunWith({}, input);
+  EXPECT_EQ(utf8.status, kExitFailure);
+  EXPECT_EQ(utf8.err, shown + "\n");
+  const Outcome cp932 = RunWith({"--encoding", "cp932"}, input);
+  EXPECT_EQ(cp932.err, Utf8ToCp932(shown) + "\n");
+}
+
 TEST(RunCli, Cp932IsPassedThroughByteForByte) {
   const Args args = {"--encoding", "cp932",    "--material",
                      "\x81\xa1",   "--scale",  "1",

@@ -40,17 +40,35 @@ struct RawField {
   bool has_quote_pairs = false;
 };
 
-std::string Decode(const RawField& field) {
-  if (!field.has_quote_pairs) return std::string(field.text);
-  std::string decoded;
-  decoded.reserve(field.text.size());
+// Calls `take` with each piece of the field's text once its doubled quotes
+// are read as one.
+template <class Take>
+void ForEachDecodedPiece(const RawField& field, Take take) {
+  if (!field.has_quote_pairs) {
+    take(field.text);
+    return;
+  }
   for (std::size_t pos = 0; pos < field.text.size();) {
     const std::size_t length = CharLengthAt(field.text, pos);
-    decoded.append(field.text, pos, length);
+    take(field.text.substr(pos, length));
     // Inside the field every quote is the first of a pair.
     pos += field.text[pos] == '"' ? 2 : length;
   }
+}
+
+std::string Decode(const RawField& field) {
+  std::string decoded;
+  decoded.reserve(field.text.size());
+  ForEachDecodedPiece(field,
+                      [&decoded](std::string_view piece) { decoded += piece; });
   return decoded;
+}
+
+std::size_t DecodedSize(const RawField& field) {
+  std::size_t size = 0;
+  ForEachDecodedPiece(
+      field, [&size](std::string_view piece) { size += piece.size(); });
+  return size;
 }
 
 // Hands out the fields of one line one at a time, so that a caller who needs
@@ -144,9 +162,31 @@ std::vector<std::string> SplitFields(std::string_view line) {
 
 }  // namespace paste_internal
 
+std::string FieldTooLongMessage(std::size_t line) {
+  return std::to_string(line) +
+         Utf8ToCp932(" 行目の項目が長すぎます（1 項目は " +
+                     std::to_string(kMaxLineBytes) + " バイトまで）");
+}
+
+void CheckPastedFields(std::string_view pasted) {
+  const auto too_long = [](const std::optional<RawField>& field) {
+    return field && DecodedSize(*field) > std::size_t(kMaxLineBytes);
+  };
+  LineReader lines(pasted.substr(0, pasted.find('\0')));
+  for (std::size_t number = 1; number <= DataTable::kLastRow; ++number) {
+    const auto line = lines.Next();
+    if (!line) return;
+    FieldReader fields(*line);
+    if (too_long(fields.Next()) || too_long(fields.Next())) {
+      throw UserError(FieldTooLongMessage(number));
+    }
+  }
+}
+
 void FillTableFromText(DataTable& table, std::string_view pasted) {
-  table.ClearDataRows();
+  CheckPastedFields(pasted);
   const std::string_view text = pasted.substr(0, pasted.find('\0'));
+  table.ClearDataRows();
   LineReader lines(text);
   // Counted in std::size_t: a text may hold more lines than an int counts.
   std::size_t row = 0;

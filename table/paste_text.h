@@ -12,10 +12,26 @@
 
 namespace quillmark {
 
-// The paste's one failure message.
+// The paste's failure message for a text that fills no table.
 const std::string& PasteFailureMessage();
 
-// The paste into the table: clears the data rows, then writes line i (from 0)
+// The refusal of a text whose line `line` (counted from 1) holds a label or
+// value longer than kMaxLineBytes: "<line> 行目の項目が長すぎます（1 項目は
+// 10000 バイトまで）".
+std::string FieldTooLongMessage(std::size_t line);
+
+// Measures the label and value of every line that would fill a data row (the
+// first 50), without copying any: throws UserError(FieldTooLongMessage(line))
+// for the first line where one is longer than kMaxLineBytes, which no chart
+// line could hold. Later lines are only checked for their fields, and their
+// fields never copied, as FillTableFromText says. A caller that changes
+// anything of its own before the paste checks first, so that such a text
+// changes nothing. The text ends at its first NUL byte. Linear.
+void CheckPastedFields(std::string_view pasted);
+
+// The paste into the table. It runs CheckPastedFields first, so a huge field
+// is refused before the table changes and never copied into a cell. Then it
+// clears the data rows and writes line i (from 0)
 // into row i + 1, label then value. Lines end at CR LF, a lone CR or a lone
 // LF; a line break at the very end opens no empty last line. Fields are cut
 // at commas and runs of blanks (bytes 0x01-0x20); a field that starts with a

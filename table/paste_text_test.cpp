@@ -210,13 +210,61 @@ TEST(Paste, DoubleByteCharactersSurviveWhole) {
 
 TEST(Paste, LongLinesAndManyLinesAreReadWhole) {
   DataTable table;
-  const std::string label(1 << 20, 'x');
-  std::string text = label + ",1\n";
+  const std::string label(10000, 'x');
+  std::string text = label + ",1," + std::string(1 << 20, 'y') + "\n";
   for (int i = 0; i < 100000; ++i) text += "\"q\"\"\",2\n";
   FillTableFromText(table, text);
   EXPECT_EQ(table.TableCell(0, 1), label);
   EXPECT_EQ(table.TableCell(0, 50), "q\"");
   EXPECT_EQ(table.TableCell(1, 50), "2");
+}
+
+// A label or value longer than any chart line refuses the whole text before
+// the table changes. Fields that are never stored (third fields, lines after
+// the 50th) may be longer.
+TEST(Paste, RefusesAFieldLongerThanAChartLineBeforeAnythingChanges) {
+  const std::string longest(10000, 'x');
+  const struct {
+    const char* name;
+    std::string pasted;
+    std::size_t refused_line;  // 0: pasted
+  } cases[] = {
+      {"longest label and value", longest + "," + longest, 0},
+      {"doubled quotes count once", "\"" + std::string(9999, 'x') + "\"\"\",1",
+       0},
+      {"third field is not stored", "A,1," + longest + "y", 0},
+      {"label too long", longest + "y,1", 1},
+      {"value too long in line 3", "A,1\nB,2\r\nC," + longest + "y", 3},
+      {"quoted value too long", "A,\"" + longest + "\"\"\"\n", 1},
+      {"line beyond the 50th", Lines(50) + longest + "y,1", 0},
+      {"the 50th line", Lines(49) + longest + "y,1", 50},
+      {"before a faulty line", Lines(3) + "broken\nA," + longest + "y", 5},
+      {"after the NUL that ends the text",
+       "A,1\n" + std::string(1, '\0') + longest + "y,1", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataTable table = FilledTable();
+    std::string refusal;
+    try {
+      CheckPastedFields(c.pasted);
+      FillTableFromText(table, c.pasted);
+    } catch (const UserError& e) {
+      refusal = e.what();
+    }
+    if (c.refused_line == 0) {
+      EXPECT_EQ(refusal, "");
+      continue;
+    }
+    EXPECT_EQ(Cp932ToUtf8(refusal),
+              std::to_string(c.refused_line) +
+                  " 行目の項目が長すぎます（1 項目は 10000 バイトまで）");
+    EXPECT_EQ(table.TableCell(0, 1), "old label");
+    EXPECT_EQ(table.TableCell(1, 50), "old value");
+    DataTable untouched = FilledTable();
+    EXPECT_THROW(FillTableFromText(untouched, c.pasted), UserError);
+    EXPECT_EQ(untouched.TableCell(0, 1), "old label");
+  }
 }
 
 }  // namespace

@@ -11,6 +11,15 @@ Line LineAt(std::string_view text, std::size_t begin) {
   return {text.substr(begin, end - begin), next};
 }
 
+std::size_t LineNumberAt(std::string_view text, std::size_t offset) {
+  std::size_t number = 1;
+  for (std::size_t begin = 0;; ++number) {
+    const std::size_t next = LineAt(text, begin).next;
+    if (offset < next || next >= text.size()) return number;
+    begin = next;
+  }
+}
+
 std::string JoinLines(const std::vector<std::string>& lines,
                       std::string_view line_end) {
   std::string text;

@@ -11,6 +11,10 @@
 
 namespace quillmark {
 
+// The longest line the program draws, and so the longest field it takes into
+// a cell: a label or value any longer could only ever fail to render.
+inline constexpr long long kMaxLineBytes = 10000;
+
 struct Line {
   std::string_view text;  // the line without its line end; points into the text
   std::size_t next;       // the offset just after its line end
@@ -21,6 +25,10 @@ struct Line {
 // the very end of the text is followed by no line of its own, so a caller
 // stepping while `next` < text.size() sees none.
 Line LineAt(std::string_view text, std::size_t begin);
+
+// The number, counted from 1, of the line that holds the byte at `offset`,
+// the line breaks cut as LineAt cuts them. REQUIRES: offset < text.size().
+std::size_t LineNumberAt(std::string_view text, std::size_t offset);
 
 // The lines as one text, `line_end` after every line but the last: a chart
 // as the output pane holds it ("\n") and as it is copied ("\r\n").

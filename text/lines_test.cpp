@@ -104,5 +104,22 @@ TEST(LfToCrLf, ExtendsEveryLfAndNothingElse) {
   }
 }
 
+// Line numbers follow the same cuts: CR LF is one break, LF CR two.
+TEST(LineNumberAt, CountsLinesAsLineAtCutsThem) {
+  const struct {
+    std::string text;
+    std::size_t offset;
+    std::size_t line;
+  } cases[] = {
+      {"A", 0, 1},       {"A\r\nB", 3, 2},   {"A\rB", 2, 2},
+      {"A\nB", 2, 2},    {"A\n\rB", 3, 3},   {"A\r\r\nB", 4, 3},
+      {"\n\n\nX", 3, 4}, {"AB\r\nCD", 4, 2}, {"A\r\nB\rC\nD", 7, 4},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LineNumberAt(c.text, c.offset), c.line)
+        << testing::PrintToString(c.text) << " at " << c.offset;
+  }
+}
+
 }  // namespace
 }  // namespace quillmark

@@ -4,6 +4,7 @@
 
 #include "text/bounded_file.h"
 #include "text/cp932.h"
+#include "text/lines.h"
 #include "text/user_error.h"
 
 namespace quillmark {
@@ -32,6 +33,32 @@ UserError UnreadableError(const std::string& path) {
 UserError TooLargeError(const std::string& path) {
   return FileError("ファイル ", path, " は大きすぎます（64 MiB まで）");
 }
+UserError EmptyError(const std::string& path) {
+  return FileError("ファイル ", path, " は空です");
+}
+UserError Utf16Error(const std::string& path) {
+  return FileError("ファイル ", path,
+                   " は UTF-16 のため読み込めません（UTF-8 かシフト JIS "
+                   "で保存してください）");
+}
+UserError NulByteError(const std::string& path, std::size_t line) {
+  return FileError(
+      "ファイル ", path,
+      " の " + std::to_string(line) + " 行目に NUL バイトがあります");
+}
+
+bool StartsWithUtf16ByteOrderMark(std::string_view bytes) {
+  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+// Refuses what a paste could only lose or garble.
+void CheckIsText(const std::string& path, std::string_view bytes) {
+  if (bytes.empty()) throw EmptyError(path);
+  if (StartsWithUtf16ByteOrderMark(bytes)) throw Utf16Error(path);
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
+    throw NulByteError(path, LineNumberAt(bytes, nul));
+  }
+}
 
 // The length of the UTF-8 sequence whose lead byte is `byte`, with the range
 // its second byte must lie in; 0 for a byte that cannot start one.
@@ -55,11 +82,11 @@ constexpr Utf8Lead LeadOf(unsigned char byte) {
 }  // namespace
 
 std::string ReadTextFile(const std::string& path) {
-  BoundedRead read =
-      ReadBoundedFile(path, kMaxTextFileBytes, LinkAtPath::kFollow);
+  BoundedRead read = ReadBoundedFile(path, kMaxTextFileBytes);
   switch (read.result) {
     case BoundedRead::Result::kRead:
-      return std::move(read.bytes);
+      CheckIsText(path, read.bytes);
+      return FileTextToCp932(read.bytes);
     case BoundedRead::Result::kFolder:
       throw FolderError(path);
     case BoundedRead::Result::kNotAFile:

@@ -79,17 +79,59 @@ std::string RefusalOf(const std::string& path) {
   return "";
 }
 
-TEST(ReadTextFile, ReadsTheWholeFileByteForByte) {
+TEST(ReadTextFile, ReadsTheWholeTextAsCodePage932) {
   TempFolder folder;
   const std::string path = folder.File("table.csv");
-  std::string bytes = "A,1\r\n\x93\x8C,2\n";
-  bytes += std::string(200000, 'x');
-  bytes += '\0';
-  bytes += "end";
-  WriteFile(path, bytes);
-  EXPECT_EQ(ReadTextFile(path), bytes);
-  WriteFile(path, "");
-  EXPECT_EQ(ReadTextFile(path), "");
+  std::string cp932 = "A,1\r\n\x93\x8C,2\n";
+  cp932 += std::string(200000, 'x');
+  WriteFile(path, cp932);
+  EXPECT_EQ(ReadTextFile(path), cp932);
+  WriteFile(path, "\xEF\xBB\xBF東京,5\n");
+  EXPECT_EQ(ReadTextFile(path), Utf8ToCp932("東京,5\n"));
+}
+
+// What a paste would lose or garble without a word is refused, with the
+// line of the NUL byte counted as the paste cuts lines.
+TEST(ReadTextFile, RefusesContentThatIsNoTextToPaste) {
+  TempFolder folder;
+  const std::string path = folder.File("table.csv");
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string refusal;  // after "ファイル <path> "
+  } cases[] = {
+      {"empty", "", "は空です"},
+      {"NUL first", std::string("\0A,1\n", 5),
+       "の 1 行目に NUL バイトがあります"},
+      {"NUL in line 3 after CR LF and a lone CR",
+       std::string("A,1\r\nB,2\rC,\0", 12), "の 3 行目に NUL バイトがあります"},
+      {"NUL after a lone CR before LF", std::string("A,1\n\r\nB\r\0", 9),
+       "の 4 行目に NUL バイトがあります"},
+      {"UTF-16 little-endian",
+       std::string("\xFF\xFE"
+                   "A\0,\0"
+                   "1\0",
+                   8),
+       "は UTF-16 のため読み込めません（UTF-8 かシフト JIS "
+       "で保存してください）"},
+      {"UTF-16 big-endian",
+       std::string("\xFE\xFF\0"
+                   "A\0,\0"
+                   "1",
+                   8),
+       "は UTF-16 のため読み込めません（UTF-8 かシフト JIS "
+       "で保存してください）"},
+      {"a binary",
+       std::string("\x7F"
+                   "ELF\x02\x01\x01\0\0",
+                   9),
+       "の 1 行目に NUL バイトがあります"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(path, c.bytes);
+    EXPECT_EQ(RefusalOf(path), "ファイル " + path + " " + c.refusal);
+  }
 }
 
 // A sparse file: its size without its blocks.
@@ -103,7 +145,16 @@ void MakeFileOfSize(const std::string& path, off_t size) {
 TEST(ReadTextFile, ReadsExactlySixtyFourMiBAndRefusesOneByteMore) {
   TempFolder folder;
   const std::string path = folder.File("big.txt");
-  MakeFileOfSize(path, off_t(kMaxTextFileBytes));
+  {
+    // A sparse file reads as NUL bytes: make it text of the full size.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(1 << 20, 'x');
+    for (std::uintmax_t i = 0; i < kMaxTextFileBytes >> 20; ++i) {
+      ASSERT_EQ(::write(fd, block.data(), block.size()), ssize_t(block.size()));
+    }
+    ::close(fd);
+  }
   EXPECT_EQ(ReadTextFile(path).size(), kMaxTextFileBytes);
   MakeFileOfSize(path, off_t(kMaxTextFileBytes) + 1);
   EXPECT_EQ(RefusalOf(path),

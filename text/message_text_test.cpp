@@ -1,0 +1,42 @@
+#include "text/message_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quillmark {
+namespace {
+
+TEST(ShortenForDisplay, KeepsCharactersAndLineBreaksWhole) {
+  const std::string kanji = "字";  // three bytes in UTF-8
+  const std::string emoji = "😀";   // a surrogate pair in UTF-16
+  auto repeat = [](const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"2000 characters stay whole", repeat(kanji, 2000), repeat(kanji, 2000)},
+      {"2001 characters are cut", repeat(kanji, 2001),
+       repeat(kanji, 1000) + "…" + repeat(kanji, 999)},
+      {"characters beyond the BMP count once", repeat(emoji, 3000),
+       repeat(emoji, 1000) + "…" + repeat(emoji, 999)},
+      {"CR LF across the first cut",
+       repeat("a", 999) + "\r\n" + repeat("b", 2000),
+       repeat("a", 999) + "…" + repeat("b", 999)},
+      {"CR LF across the second cut",
+       repeat("a", 2000) + "\r\n" + repeat("b", 998),
+       repeat("a", 1000) + "…" + repeat("b", 998)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ShortenForDisplay(c.text), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace quillmark
