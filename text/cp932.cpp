@@ -5,38 +5,10 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "text/utf8.h"
+
 namespace quillmark {
 namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it
-// starts with a malformed or truncated one (overlong forms and surrogates
-// included).
-std::size_t WellFormedUtf8Length(std::string_view s) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char b0 = byte(0);
-  std::size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-  if (b0 < 0x80) return 1;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    if (b0 == 0xE0) low = 0xA0;
-    if (b0 == 0xED) high = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    if (b0 == 0xF0) low = 0x90;
-    if (b0 == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (s.size() < length) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
-}
 
 bool IsCp932TrailByte(unsigned char b) {
   return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
@@ -46,7 +18,7 @@ bool IsCp932TrailByte(unsigned char b) {
 using SkipRule = std::size_t (*)(std::string_view rest);
 
 std::size_t SkipInvalidUtf8(std::string_view rest) {
-  const std::size_t n = WellFormedUtf8Length(rest);
+  const std::size_t n = DecodeUtf8(rest).length;
   return n == 0 ? 1 : n;  // unmappable character or one malformed byte
 }
 
