@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "text/cp932.h"
+#include "text/error_display.h"
 
 namespace quillmark {
 namespace {

@@ -96,12 +96,4 @@ std::string Cp932ToUtf8(std::string_view cp932) {
   return Convert("UTF-8", "CP932", cp932, SkipInvalidCp932);
 }
 
-std::string WithFullStop(std::string_view cp932_message) {
-  std::string text(cp932_message);
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
-    text += '.';
-  }
-  return text;
-}
-
 }  // namespace quillmark

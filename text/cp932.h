@@ -25,9 +25,10 @@ constexpr bool IsLeadByte(unsigned char byte) {
 // full-width character counts two.
 constexpr std::size_t TextWidth(std::string_view cp932) { return cp932.size(); }
 
-// The length in bytes (1 or 2) of the character that starts at `pos`, which
-// must be below text.size(). A lead byte takes the byte after it along,
-// whatever that byte is; a lead byte at the very end stands alone.
+// The length in bytes (1 or 2) of the character that starts at `pos`. A lead
+// byte takes the byte after it along, whatever that byte is; a lead byte at
+// the very end stands alone.
+// REQUIRES: pos < cp932.size().
 constexpr std::size_t CharLengthAt(std::string_view cp932, std::size_t pos) {
   return IsLeadByte(static_cast<unsigned char>(cp932[pos])) &&
                  pos + 1 < cp932.size()
@@ -43,10 +44,5 @@ std::string Utf8ToCp932(std::string_view utf8);
 // define becomes "?"; a lead byte followed by a byte that cannot be a second
 // byte (a line break, say) is replaced alone, so the byte after it survives.
 std::string Cp932ToUtf8(std::string_view cp932);
-
-// The text of an error message as the error display shows it: a full stop is
-// appended unless the message is empty or its last character's code is at
-// most that of "." (a space, "!", ")", "." itself).
-std::string WithFullStop(std::string_view cp932_message);
 
 }  // namespace quillmark
