@@ -4,10 +4,13 @@
 // measures such texts, steps through them by characters and converts them to
 // and from UTF-8 at the edges of the program (widgets, clipboard, terminal).
 // Malformed input never makes it fail: it is replaced, never dropped or
-// trusted. The two conversions throw std::runtime_error when the system's
-// iconv has no CP932 converter (a broken installation, not a user's mistake);
-// like every call here that returns a string, they throw std::bad_alloc when
-// memory runs out. The constexpr helpers never throw.
+// trusted. The conversions are glibc iconv's "CP932": on the desktop iconv
+// itself, in the WebAssembly build a table generated from it, byte for byte
+// the same. Where iconv converts, the two conversions throw
+// std::runtime_error when it has no CP932 converter (a broken installation,
+// not a user's mistake); like every call here that returns a string, they
+// throw std::bad_alloc when memory runs out. The constexpr helpers never
+// throw.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +40,8 @@ constexpr std::size_t CharLengthAt(std::string_view cp932, std::size_t pos) {
 }
 
 // UTF-8 to code page 932. A character with no code page 932 form, and every
-// byte that is not part of a well-formed UTF-8 sequence, becomes "?".
+// byte that is not part of a well-formed UTF-8 sequence, becomes "?"; the
+// Unicode tag characters (U+E0000-U+E007F) vanish, as iconv drops them.
 std::string Utf8ToCp932(std::string_view utf8);
 
 // Code page 932 to UTF-8. A byte or byte pair that code page 932 does not
