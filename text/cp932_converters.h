@@ -2,8 +2,8 @@
 // Cp932ToUtf8 choose from, here side by side so that tests, the fuzz target
 // and the benchmark can hold one against the other. Both follow
 // text/conversion_rules.h, and the table is generated from glibc's iconv, so
-// they give the same bytes for every input. Private to text/, its tests and
-// its benchmark.
+// they give the same bytes for every input. Private to text/ and to the
+// tests, fuzz target and benchmark that compare the two.
 #pragma once
 
 #include <string>
