@@ -14,8 +14,8 @@
 #include "table/data_table.h"
 #include "table/paste_text.h"
 #include "text/cp932.h"
+#include "text/error_display.h"
 #include "text/lines.h"
-#include "text/message_text.h"
 #include "text/user_error.h"
 
 namespace quillmark {

@@ -30,13 +30,9 @@ std::string ReadTextFile(const std::string& path);
 // The message for a drop of more than one file.
 const std::string& OneFileAtATimeMessage();
 
-// True when `bytes` is well-formed UTF-8: no overlong form, no surrogate, no
-// code beyond U+10FFFF. ASCII text is.
-bool IsUtf8(std::string_view bytes);
-
 // A file's bytes as code page 932 text: converted from UTF-8, a leading byte
-// order mark dropped, when the bytes are well-formed UTF-8; else taken as
-// code page 932 already. ASCII stays as it is either way.
+// order mark dropped, when the bytes are well-formed UTF-8 (IsUtf8); else
+// taken as code page 932 already. ASCII stays as it is either way.
 std::string FileTextToCp932(std::string_view bytes);
 
 }  // namespace quillmark
