@@ -29,7 +29,6 @@ bool SplitsCrLf(std::string_view utf8, std::size_t cut) {
 
 }  // namespace
 
-
 std::string WithFullStop(std::string_view cp932_message) {
   std::string text(cp932_message);
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
