@@ -288,11 +288,11 @@ SettingsLocation TMain::SettingsFiles() const {
 void TMain::FormShow() {
   Table->TableCell(0, 0, InitialLabelHeader());
   Table->TableCell(1, 0, InitialValueHeader());
-  const std::string path = SettingsFiles().load;
+  const SettingsFile file = SettingsFiles().load;
   const std::string font_name = ToCp932(Editor->font().family());
   SettingsRecord record;
   Table->ChangeTable(
-      [&](DataTable& table) { record = LoadSettings(path, table, font_name); });
+      [&](DataTable& table) { record = LoadSettings(file, table, font_name); });
   ApplySettings(record, font_name);
   LayOutAtFirstShow();
 }
@@ -310,9 +310,7 @@ void TMain::ApplySettings(const SettingsRecord& record,
   seWidth->setValue(record.Width);
   Memo1->setPlainText(FromCp932(record.Scale));
   QFont font = Editor->font();
-  // Qt has no font of zero or fewer points.
-  font.setPointSize(record.FontSize > 0 ? record.FontSize
-                                        : SettingsRecord().FontSize);
+  font.setPointSize(record.FontSize);
   if (!record.FontName.empty() && record.FontName != current_font_name) {
     font.setFamily(FromCp932(record.FontName));
   }
@@ -344,9 +342,7 @@ void TMain::LayOutAtFirstShow() {
 }
 
 void TMain::FormClose() {
-  const std::string path = SettingsFiles().save;
-  CreateFoldersAbove(path);
-  SaveSettings(path, table_, OptionsFromControls());
+  SaveSettings(SettingsFiles().save, table_, OptionsFromControls());
 }
 
 void TMain::Timer1Timer() {

@@ -49,8 +49,8 @@ class TMain : public QWidget {
 
   // Tests only: the settings file at `path` for both the load and the save.
   // Without it, each load and save works the place out anew from the
-  // executable's path and the environment (LocateSettings: beside the
-  // executable, or the user's own folder when that one cannot be written).
+  // executable's path and the environment (LocateSettings: the user's own
+  // folder, or beside a copy of the program kept in a folder of theirs).
   void UseSettingsFile(std::string path);
 
   // Handlers, each as its event runs it.

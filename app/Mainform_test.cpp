@@ -504,11 +504,18 @@ TEST_F(TMainTest, OptionsComeFromTheControls) {
   EXPECT_EQ(options.ScaleText, std::string("2.5"));
 }
 
-TEST_F(TMainTest, WidthHasNoBoundsAndReadsANonIntegerAsZero) {
+// The field takes the widths a settings load keeps, so a width typed in
+// comes back unchanged from the next start.
+TEST_F(TMainTest, WidthKeepsToTheLoadsRangeAndReadsANonIntegerAsZero) {
   main_->seWidth->setValue(2000000000);
-  EXPECT_EQ(main_->seWidth->Value(), 2000000000);
+  EXPECT_EQ(main_->seWidth->Value(), 10000);
+  main_->seWidth->setValue(-2000000000);
+  EXPECT_EQ(main_->seWidth->Value(), -10000);
   main_->seWidth->setValue(-5);
   EXPECT_EQ(main_->seWidth->Value(), -5);
+  main_->seWidth->clear();
+  QTest::keyClicks(main_->seWidth, "123456");
+  EXPECT_EQ(main_->seWidth->Value(), 1234);
   for (const char* typed : {"", "-"}) {
     SCOPED_TRACE(std::string("typed \"") + typed + "\"");
     main_->seWidth->setValue(0);
@@ -817,7 +824,7 @@ TEST_F(TMainTest, LoadRunsExactlyTheHandlersOfTheControlsItChanges) {
   }
 }
 
-TEST_F(TMainTest, LoadKeepsTheFamilyForAnEmptyNameAndTenPointsForNoSize) {
+TEST_F(TMainTest, LoadKeepsTheFamilyForAnEmptyNameAndTheSizeInItsRange) {
   struct Case {
     const char* entries;
     int points;
@@ -826,7 +833,8 @@ TEST_F(TMainTest, LoadKeepsTheFamilyForAnEmptyNameAndTenPointsForNoSize) {
                         {"FontSize=abc\r\n", 10},
                         {"FontSize=0\r\n", 10},
                         {"FontSize=-4\r\n", 10},
-                        {"FontSize=8\r\n", 8}};
+                        {"FontSize=8\r\n", 8},
+                        {"FontSize=2147483647\r\n", 512}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entries);
     Restart();

@@ -3,12 +3,13 @@
 #include <QLineEdit>
 #include <QTextDocument>
 #include <QTextOption>
-#include <limits>
+
+#include "settings/settings.h"
 
 namespace quillmark {
 
 SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent) {
-  setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  setRange(kMinWidth, kMaxWidth);
   setSingleStep(1);
 }
 

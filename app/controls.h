@@ -1,5 +1,5 @@
 // Two option controls of the main window whose behaviour Qt's widgets do not
-// give as they are: the unbounded integer spin box `seWidth` and the
+// give as they are: the width's integer spin box `seWidth` and the
 // multi-line scale field `Memo1`.
 #pragma once
 
@@ -9,7 +9,9 @@
 
 namespace quillmark {
 
-// An integer spin box without lower or upper bound, stepped by 1.
+// An integer spin box of the widths a settings load keeps (kMinWidth to
+// kMaxWidth, settings/settings.h), stepped by 1, so a width typed in comes
+// back unchanged from the next start.
 class SpinEdit : public QSpinBox {
  public:
   explicit SpinEdit(QWidget* parent = nullptr);

@@ -16,8 +16,10 @@ class OutputFontDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Opens on `font` and `colour`; every font is listed and the size has no
-  // limit. Its title is Qt's own for the font dialog.
+  // Opens on `font` and `colour`; every font is listed, and the size field
+  // takes Qt's 1 to 512 points, the range a settings load keeps
+  // (kMinFontSize to kMaxFontSize). Its title is Qt's own for the font
+  // dialog.
   OutputFontDialog(const QFont& font, const QColor& colour,
                    QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 // Quillmark's window program: the application object, the main window and
 // the message loop.
 #include <QApplication>
+#include <csignal>
 #include <exception>
 
 #include "about/About_box.h"
@@ -9,6 +10,9 @@
 #include "app/message_display.h"
 
 int main(int argc, char* argv[]) {
+  // Past a file-size limit (ulimit -f) a write then fails, and the save
+  // says so, instead of the signal ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   quillmark::PinLayoutResolution();
   QApplication application(argc, argv);
   quillmark::InstallQtJapanese(application);

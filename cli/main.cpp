@@ -1,4 +1,5 @@
 // quillmark-chart: draws the chart of a pasted table on standard output.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -18,6 +19,9 @@ bool StandardOutputClosed() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit (ulimit -f) a write to standard output then
+  // fails, and the program says so, instead of the signal ending it.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::ios::sync_with_stdio(false);
   int status = quillmark::kExitFailure;
   try {

@@ -116,6 +116,27 @@ TEST_F(ChartProcess, AFullStandardOutputIsAFailure) {
   }
 }
 
+// Past a file-size limit (ulimit -f, here 1 KiB in bash and 512 bytes in
+// dash) a write to standard output fails like one to a full disk: the
+// program says so and ends with status 1, not killed by SIGXFSZ.
+TEST_F(ChartProcess, AFileSizeLimitIsAWriteFailure) {
+  std::string table;
+  for (int row = 1; row <= 50; ++row) {
+    table += "Row " + std::to_string(row) + "," + std::to_string(row) + "\n";
+  }
+  WriteFile(Path("in"), table);
+  const std::string command =
+      std::string("ulimit -f 1; '") + QUILLMARK_CHART_PROGRAM + "' <'" +
+      Path("in") + "' >'" + Path("out") + "' 2>'" + Path("err") + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "153: killed by SIGXFSZ";
+  EXPECT_TRUE(Read("err").starts_with(
+      "quillmark-chart: cannot write to standard output"))
+      << Read("err");
+  EXPECT_LE(Read("out").size(), 1024u);
+}
+
 TEST_F(ChartProcess, Cp932OutputIsRawBytes) {
   // "表" in code page 932 is 0x95 0x5C: its second byte is a backslash.
   EXPECT_EQ(Run("--encoding cp932 --material '*' --scale 1", "\x95\x5c,1\n"),

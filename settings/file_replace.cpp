@@ -3,94 +3,137 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>  // NOLINT(modernize-deprecated-headers): POSIX PATH_MAX
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX kill()
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
+#include <charconv>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "settings/path_parts.h"
 #include "text/bounded_file.h"
+#include "text/descriptor.h"
 
 namespace quillmark {
 namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr std::string_view kTemporaryEnd = ".tmp";
-constexpr std::size_t kTemporaryHexDigits = 8;
 
-std::string FolderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? "." : folder;
+// Folders are held as O_PATH descriptors: enough to work inside them, and
+// they need no read permission.
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+bool IsOwn(const struct stat& info) { return info.st_uid == ::geteuid(); }
+
+// A folder opened for a settings file: nothing when the rules refuse it,
+// and a descriptor that holds none when it is missing.
+using OpenedFolder = std::optional<Descriptor>;
+
+// Opens `name` inside `parent` as an own folder; with `create`, makes it
+// first when it is missing, but only inside a folder of this user's or
+// root's: another user's folder, even one reached above the own folders,
+// gets nothing from this program.
+OpenedFolder OpenOwnFolder(int parent, const std::string& name, bool create) {
+  Descriptor folder(::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW));
+  if (folder.get() < 0 && errno == ENOENT) {
+    if (!create) return folder;
+    struct stat above;
+    if (::fstat(parent, &above) != 0 || !(IsOwn(above) || above.st_uid == 0) ||
+        (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST)) {
+      return std::nullopt;
+    }
+    folder =
+        Descriptor(::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW));
+  }
+  // A link fails the open (O_NOFOLLOW), or is no folder if opened itself.
+  struct stat info;
+  if (folder.get() < 0 || ::fstat(folder.get(), &info) != 0 ||
+      !S_ISDIR(info.st_mode) || !IsOwn(info)) {
+    return std::nullopt;
+  }
+  return folder;
 }
 
-std::string NameOf(const std::string& path) {
-  return std::filesystem::path(path).filename();
+OpenedFolder OpenFileFolder(const SettingsFile& file, bool create) {
+  std::vector<std::string> own_names;  // the outermost first
+  std::string above = FolderOf(file.path);
+  for (int i = 0; i < file.own_folders; ++i) {
+    own_names.insert(own_names.begin(), NameOf(above));
+    if (own_names.front().empty()) return std::nullopt;
+    above = FolderOf(above);
+  }
+  Descriptor folder(::open(above.c_str(), kFolderFlags));
+  if (folder.get() < 0) {
+    if (errno == ENOENT && !create) return folder;
+    return std::nullopt;
+  }
+  for (const std::string& name : own_names) {
+    OpenedFolder inner = OpenOwnFolder(folder.get(), name, create);
+    if (!inner || inner->get() < 0) return inner;
+    folder = std::move(*inner);
+  }
+  return folder;
 }
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now, reporting whether the close succeeded.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-// The file a settings path stands for, after the links that may be followed.
+// The file a settings path stands for, after the links that may be
+// followed: `name` inside `folder`. The folder holds no descriptor when
+// even it is missing.
 struct Target {
-  std::string path;
+  Descriptor folder;
+  std::string name;
   bool exists;
   struct stat info;  // of the file itself, when it exists
 };
 
-std::optional<std::string> LinkText(const std::string& link) {
+std::optional<std::string> LinkText(int folder, const std::string& link) {
   char buffer[PATH_MAX];
-  const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
+  const ssize_t n = ::readlinkat(folder, link.c_str(), buffer, sizeof buffer);
   if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) {
     return std::nullopt;
   }
   return std::string(buffer, static_cast<std::size_t>(n));
 }
 
-// Follows the links of the running user's own; nothing when the chain holds
-// another user's link, is too long or cannot be read.
-std::optional<Target> ResolveOwnLinks(const std::string& path) {
-  std::string current = path;
+// Follows the links of the running user's own from `name` in `folder`;
+// nothing when the chain holds another user's link, is too long or cannot
+// be read.
+std::optional<Target> ResolveOwnLinks(Descriptor folder, std::string name) {
   for (int links = 0;; ++links) {
-    Target target{current, true, {}};
-    if (::lstat(current.c_str(), &target.info) != 0) {
+    if (name.empty()) return std::nullopt;
+    Target target{std::move(folder), std::move(name), false, {}};
+    if (target.folder.get() < 0) return target;
+    if (::fstatat(target.folder.get(), target.name.c_str(), &target.info,
+                  AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT) return std::nullopt;
-      target.exists = false;
       return target;
     }
+    target.exists = true;
     if (!S_ISLNK(target.info.st_mode)) return target;
-    if (links == kMaxLinks || target.info.st_uid != ::geteuid()) {
-      return std::nullopt;
-    }
-    const std::optional<std::string> text = LinkText(current);
+    if (links == kMaxLinks || !IsOwn(target.info)) return std::nullopt;
+    const std::optional<std::string> text =
+        LinkText(target.folder.get(), target.name);
     if (!text) return std::nullopt;
-    current = text->front() == '/' ? *text : FolderOf(current) + "/" + *text;
+    // An absolute text ignores the folder it is opened from.
+    folder = Descriptor(
+        ::openat(target.folder.get(), FolderOf(*text).c_str(), kFolderFlags));
+    if (folder.get() < 0 && errno != ENOENT) return std::nullopt;
+    name = NameOf(*text);
   }
 }
 
-bool IsSmallRegularFile(const struct stat& info) {
-  return S_ISREG(info.st_mode) && info.st_size >= 0 &&
+// The target of `file`; nothing when the rules refuse it.
+std::optional<Target> TargetOf(const SettingsFile& file, bool create) {
+  OpenedFolder folder = OpenFileFolder(file, create);
+  if (!folder) return std::nullopt;
+  return ResolveOwnLinks(std::move(*folder), NameOf(file.path));
+}
+
+bool IsOwnSmallRegularFile(const struct stat& info) {
+  return S_ISREG(info.st_mode) && IsOwn(info) && info.st_size >= 0 &&
          static_cast<std::size_t>(info.st_size) <= kMaxFileBytes;
 }
 
@@ -104,128 +147,149 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Creates a file with a fresh name beside `path`, open for writing, with
-// `mode` less the umask.
-Descriptor CreateTemporary(const std::string& path, mode_t mode,
-                           std::string& temp_path) {
-  // O_EXCL makes the name safe; the clock and the process id only make a
-  // clash with another writer unlikely.
-  auto unique = static_cast<unsigned>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^
-      (static_cast<long long>(::getpid()) << 20));
-  for (int attempt = 0; attempt < 16; ++attempt, ++unique) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unique);
-    temp_path = path + suffix;
-    const int fd =
-        ::open(temp_path.c_str(),
-               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return Descriptor(fd);
-  }
-  return Descriptor(-1);
+std::string TemporaryName(const std::string& name) {
+  return name + "." + std::to_string(::getpid()) + std::string(kTemporaryEnd);
 }
 
-// Whether `name` is one of the temporaries CreateTemporary makes for the
-// file named `file_name`.
-bool IsTemporaryOf(std::string_view name, std::string_view file_name) {
-  if (name.size() !=
-          file_name.size() + 1 + kTemporaryHexDigits + kTemporaryEnd.size() ||
-      !name.starts_with(file_name) || name[file_name.size()] != '.' ||
-      !name.ends_with(kTemporaryEnd)) {
-    return false;
+// Creates this process's temporary `temp_name` in `folder`, open for
+// writing, with `mode` less the umask. A file already there can only be
+// left by a save of this process or of an ended one with the same id, so it
+// makes way.
+Descriptor CreateTemporary(int folder, const std::string& temp_name,
+                           mode_t mode) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  Descriptor fd(::openat(folder, temp_name.c_str(), kFlags, mode));
+  if (fd.get() < 0 && errno == EEXIST &&
+      ::unlinkat(folder, temp_name.c_str(), 0) == 0) {
+    fd = Descriptor(::openat(folder, temp_name.c_str(), kFlags, mode));
+  }
+  return fd;
+}
+
+// The process id in `entry` when it is one of the temporaries
+// TemporaryName makes for the file named `file_name`.
+std::optional<pid_t> TemporaryOwner(std::string_view entry,
+                                    std::string_view file_name) {
+  if (entry.size() <= file_name.size() + 1 + kTemporaryEnd.size() ||
+      !entry.starts_with(file_name) || entry[file_name.size()] != '.' ||
+      !entry.ends_with(kTemporaryEnd)) {
+    return std::nullopt;
   }
   const std::string_view digits =
-      name.substr(file_name.size() + 1, kTemporaryHexDigits);
-  return digits.find_first_not_of("0123456789abcdef") == std::string::npos;
+      entry.substr(file_name.size() + 1,
+                   entry.size() - file_name.size() - 1 - kTemporaryEnd.size());
+  pid_t pid = 0;
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (error != std::errc() || end != digits.data() + digits.size() ||
+      digits.front() == '0' || pid <= 0) {
+    return std::nullopt;
+  }
+  return pid;
 }
 
-void RemoveLeftoverTemporaries(const std::string& path) {
-  DIR* folder = ::opendir(FolderOf(path).c_str());
-  if (folder == nullptr) return;
-  const std::string file_name = NameOf(path);
-  while (const dirent* entry = ::readdir(folder)) {
-    if (IsTemporaryOf(entry->d_name, file_name)) {
-      ::unlinkat(::dirfd(folder), entry->d_name, 0);
+// Whether a process with this id still runs (EPERM: it runs for another
+// user).
+bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+void RemoveLeftoverTemporaries(int folder, const std::string& file_name) {
+  const int readable =
+      ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (readable < 0) return;
+  DIR* entries = ::fdopendir(readable);
+  if (entries == nullptr) {
+    ::close(readable);
+    return;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::optional<pid_t> owner = TemporaryOwner(entry->d_name, file_name);
+    if (owner && !IsRunning(*owner)) {
+      ::unlinkat(folder, entry->d_name, 0);
     }
   }
-  ::closedir(folder);
+  ::closedir(entries);
 }
 
-// Gives the new file the owner and permission bits of the one it replaces.
-// Taking the owner over works only where the process may do it (as root);
-// elsewhere the file keeps this process's owner.
-bool TakeOverAttributes(int fd, const struct stat& old) {
-  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-    [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
+// Gives the new file the permission bits and the group of the one it
+// replaces; the group only where the process may set it.
+bool KeepModeAndGroup(int fd, const struct stat& old) {
+  if (old.st_gid != ::getegid()) {
+    [[maybe_unused]] const int ignored = ::fchown(fd, -1, old.st_gid);
   }
   return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-bool IsReadOnly(const std::string& path, const struct stat& info) {
-  return (info.st_mode & kWriteBits) == 0 ||
-         ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+bool IsReadOnly(const Target& target) {
+  return (target.info.st_mode & kWriteBits) == 0 ||
+         ::faccessat(target.folder.get(), target.name.c_str(), W_OK,
+                     AT_EACCESS) != 0;
 }
 
-bool FolderTakesNewFiles(const std::string& folder) {
+bool FolderTakesNewFiles(int folder) {
   struct stat info;
-  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+  return ::fstat(folder, &info) == 0 && S_ISDIR(info.st_mode) &&
          (info.st_mode & kWriteBits) != 0;
 }
 
-void SyncFolder(const std::string& folder) {
-  Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) ::fsync(fd.get());
+void SyncFolder(int folder) {
+  const Descriptor readable(
+      ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (readable.get() >= 0) ::fsync(readable.get());
 }
 
+FileContent Missing() { return {FileContent::State::kMissing, {}}; }
 FileContent Unreadable() { return {FileContent::State::kUnreadable, {}}; }
 
 }  // namespace
 
-FileContent ReadWholeFile(const std::string& path) {
-  const std::optional<Target> target = ResolveOwnLinks(path);
+FileContent ReadWholeFile(const SettingsFile& file) {
+  const std::optional<Target> target = TargetOf(file, false);
   if (!target) return Unreadable();
-  if (!target->exists) return {FileContent::State::kMissing, {}};
-  // The links were followed above; one that takes the target's place now
-  // is refused.
-  BoundedRead read =
-      ReadBoundedFile(target->path, kMaxFileBytes, LinkAtPath::kRefuse);
-  switch (read.result) {
-    case BoundedRead::Result::kRead:
-      return {FileContent::State::kRead, std::move(read.bytes)};
-    case BoundedRead::Result::kMissing:
-      return {FileContent::State::kMissing, {}};
-    default:
-      return Unreadable();
+  if (!target->exists) return Missing();
+  if (!IsOwnSmallRegularFile(target->info)) return Unreadable();
+  // The links were followed above; one that takes the file's place now is
+  // refused by O_NOFOLLOW, and another file by the second check.
+  const Descriptor opened(
+      ::openat(target->folder.get(), target->name.c_str(),
+               O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (opened.get() < 0) return errno == ENOENT ? Missing() : Unreadable();
+  struct stat info;
+  if (::fstat(opened.get(), &info) != 0 || !IsOwnSmallRegularFile(info)) {
+    return Unreadable();
   }
+  BoundedRead read = ReadOpenFile(opened.get(), kMaxFileBytes);
+  if (read.result != BoundedRead::Result::kRead) return Unreadable();
+  return {FileContent::State::kRead, std::move(read.bytes)};
 }
 
-bool ReplaceFileContent(const std::string& path, std::string_view content) {
-  const std::optional<Target> target = ResolveOwnLinks(path);
-  if (!target) return false;
-  if (target->exists && (!IsSmallRegularFile(target->info) ||
-                         IsReadOnly(target->path, target->info))) {
+bool ReplaceFileContent(const SettingsFile& file, std::string_view content) {
+  if (content.size() > kMaxFileBytes) return false;
+  const std::optional<Target> target = TargetOf(file, true);
+  if (!target || target->folder.get() < 0) return false;
+  if (target->exists &&
+      (!IsOwnSmallRegularFile(target->info) || IsReadOnly(*target))) {
     return false;
   }
-  const std::string folder = FolderOf(target->path);
+  const int folder = target->folder.get();
   if (!FolderTakesNewFiles(folder)) return false;
 
-  std::string temp_path;
+  const std::string temp_name = TemporaryName(target->name);
   Descriptor temp =
-      CreateTemporary(target->path, target->exists ? 0600 : 0666, temp_path);
+      CreateTemporary(folder, temp_name, target->exists ? 0600 : 0666);
   if (temp.get() < 0) return false;
   // The data reaches the disk before the new name does, so a power cut
   // right after the rename cannot leave an empty or short file.
   const bool written =
       WriteAll(temp.get(), content) &&
-      (!target->exists || TakeOverAttributes(temp.get(), target->info)) &&
+      (!target->exists || KeepModeAndGroup(temp.get(), target->info)) &&
       ::fsync(temp.get()) == 0 && temp.Close() &&
-      ::rename(temp_path.c_str(), target->path.c_str()) == 0;
+      ::renameat(folder, temp_name.c_str(), folder, target->name.c_str()) == 0;
   if (!written) {
-    ::unlink(temp_path.c_str());
+    ::unlinkat(folder, temp_name.c_str(), 0);
     return false;
   }
   SyncFolder(folder);
-  RemoveLeftoverTemporaries(target->path);
+  RemoveLeftoverTemporaries(folder, target->name);
   return true;
 }
 

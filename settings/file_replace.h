@@ -1,26 +1,38 @@
 // Whole-file reading and replacing for the settings store, safe on whatever
-// the settings path turns out to name.
+// the settings path turns out to name, and on whatever another user may
+// have planted on the way to it.
 //
 // A replaced file goes from its old content to its new content in one
 // rename of a complete, flushed file, so a reader, a process killed in the
 // middle or a power cut only ever finds the old file or the new one.
 //
-// What the path may name:
-// - A regular file of at most kMaxFileBytes. Anything else (a FIFO, a
-//   socket, a device, a folder, a larger file) is never opened in a way that
-//   could block and never read into memory.
-// - A symbolic link owned by the running user (the effective user id),
+// What a settings file (settings/settings_file.h) may be:
+// - Its own folders are each a real folder owned by the running user (the
+//   effective user id). A symbolic link or another user's folder among them
+//   is refused, as an SSH client refuses a foreign ~/.ssh, so that nothing
+//   another user planted can lead this program into their folder. The
+//   folders are opened one inside the other and the file is reached through
+//   the last one, never through the path again, so a link put in place of a
+//   checked folder meanwhile is never followed. The folders above them are
+//   the user's own choice.
+// - The file itself is a regular file of at most kMaxFileBytes, owned by the
+//   running user. Another user's file is neither read (their table is never
+//   shown) nor replaced (so a saved file always belongs to the user who
+//   saved it). Its permission bits are not held against it: a group- or
+//   other-writable file of the user's own is read, since its entries grant
+//   nothing and its owner chose to share it.
+// - A symbolic link at the file's place owned by the running user is
 //   followed to its target; each further link of the chain is followed only
 //   when it too is owned by that user, and at most kMaxLinks of them. A link
 //   owned by anyone else is never followed, so no link planted by another
-//   user can make this program read, copy or overwrite a file. Only the last
-//   component of the path is checked this way: the folders above are the
-//   user's own choice.
+//   user can make this program read, copy or overwrite a file.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "settings/settings_file.h"
 
 namespace quillmark {
 
@@ -33,29 +45,40 @@ struct FileContent {
   std::string bytes;  // empty unless kRead
 };
 
-// The whole content of the file. kMissing when there is no such file (nor,
-// for a followed link, its target); kUnreadable for anything else that stops
-// the reading: a file that is not regular or larger than kMaxFileBytes, a
-// link that is not followed, no read permission, an I/O error. Never blocks
-// on a FIFO or a device, and allocates at most the size limit.
-FileContent ReadWholeFile(const std::string& path);
+// The whole content of the file, by the rules above. The file is opened
+// only once found to be one the rules take, and without waiting, so a FIFO
+// or a device never holds the load up; the reading is ReadOpenFile's
+// (text/bounded_file.h), on the file actually opened. kMissing when there is
+// no such file (nor, for a followed link, its target) or one of its own
+// folders is missing; kUnreadable for anything else that stops it. Creates
+// nothing.
+FileContent ReadWholeFile(const SettingsFile& file);
 
 // Puts `content` in place of the file (for a followed link, of its target,
-// and the link stays): writes it whole to "<target>.<8 hex digits>.tmp"
-// beside the target, flushes it to disk, renames it over the target, then
-// flushes the folder. The new file keeps the permission bits of the file it
-// replaces, and its owner where the process may set it; a file created anew
-// gets the usual 0666 less the umask. After a success, the temporaries that
-// earlier saves of the same file left when they were killed (names of
-// exactly that form) are removed. The folder's flush comes after the rename,
-// when the new content is already in place for every reader, so its failure
-// is not reported.
+// and the link stays). First makes the missing own folders, each with mode
+// 0700 less the umask, and only inside a folder that belongs to the running
+// user or to root (such as /tmp); then writes the content whole to
+// "<name>.<process id>.tmp" beside the target, flushes it to disk, renames
+// it over the target and flushes the folder. The new file keeps the
+// permission bits of the file it replaces, and its group where the process
+// may set it; a file created anew gets the usual 0666 less the umask. After
+// a success, the temporaries that saves of processes no longer running left
+// beside the target (names of exactly that form) are removed; a running
+// process's temporary is never touched, so any number of processes may save
+// the same file at once. The folder's flush comes after the rename, when the
+// new content is already in place for every reader, so its failure is not
+// reported.
 //
-// Returns false, leaving the file as it was and no other file behind, when
-// the file is read-only (every write permission bit off, which is checked
-// even for root, or not writable by this process), is not a regular file of
-// at most kMaxFileBytes, is a link that is not followed, the folder has every
-// write bit off or refuses the new file, or any write or flush fails.
-bool ReplaceFileContent(const std::string& path, std::string_view content);
+// Returns false, leaving the file as it was and no other file behind (own
+// folders it made stay), when `content` is over kMaxFileBytes (a file the
+// reading would refuse), the rules above refuse an own folder, a link or
+// the file, the file is read-only (every write permission bit off, which is
+// checked even for root, or not writable by this process), the folder has
+// every write bit off or refuses the new file, or any write or flush fails.
+//
+// REQUIRES: SIGXFSZ is ignored (both programs' entry points ignore it), so
+// that a write past the process's file-size limit fails as on a full disk
+// instead of ending the program with a half-written temporary.
+bool ReplaceFileContent(const SettingsFile& file, std::string_view content);
 
 }  // namespace quillmark

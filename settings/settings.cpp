@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "settings/option_captions.h"
@@ -64,10 +65,10 @@ std::string StoredFontName(std::string_view family) {
   return std::string(family.substr(0, end));
 }
 
-SettingsRecord LoadSettings(const std::string& path, DataTable& table,
+SettingsRecord LoadSettings(const SettingsFile& file, DataTable& table,
                             std::string_view current_font_name) {
   namespace k = settings_keys;
-  const SettingsStore store(path);
+  const SettingsStore store(file);
   for (int row = 1; row <= DataTable::kLastRow; ++row) {
     table.TableCell(0, row,
                     store.ReadText(k::TableSection(), LabelKey(row), ""));
@@ -80,17 +81,21 @@ SettingsRecord LoadSettings(const std::string& path, DataTable& table,
   record.WriteUnit = store.ReadBool(s, k::WriteUnit(), record.WriteUnit);
   record.AsHtml = store.ReadBool(s, k::AsHtml(), record.AsHtml);
   record.AutoScale = store.ReadBool(s, k::AutoScale(), record.AutoScale);
-  record.Width = store.ReadInteger(s, k::Width(), record.Width);
+  record.Width = std::clamp(store.ReadInteger(s, k::Width(), record.Width),
+                            kMinWidth, kMaxWidth);
   record.Scale = store.ReadText(s, k::Scale(), record.Scale);
-  record.FontSize = store.ReadInteger(s, k::FontSize(), record.FontSize);
+  const int font_size = store.ReadInteger(s, k::FontSize(), record.FontSize);
+  if (font_size >= kMinFontSize) {
+    record.FontSize = std::min(font_size, kMaxFontSize);
+  }
   record.FontName = store.ReadText(s, k::FontName(), current_font_name);
   return record;
 }
 
-void SaveSettings(const std::string& path, const DataTable& table,
+void SaveSettings(const SettingsFile& file, const DataTable& table,
                   const SettingsRecord& record) {
   namespace k = settings_keys;
-  SettingsStore store(path);
+  SettingsStore store(file);
   for (int row = 1; row <= DataTable::kLastRow; ++row) {
     store.WriteText(k::TableSection(), LabelKey(row), table.TableCell(0, row));
     store.WriteText(k::TableSection(), ValueKey(row), table.TableCell(1, row));

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "chart/chart.h"
+#include "settings/settings_file.h"
 #include "table/data_table.h"
 
 namespace quillmark {
@@ -46,11 +47,12 @@ const std::string& FontName();  // "FontName"
 // The settings file, read and written one entry at a time; one store object
 // serves one load or one save. The format rules are those of
 // settings/ini_format.h; values are read and written verbatim. Which files
-// the path may name, and how links are followed, is settings/file_replace.h.
+// and folders the path may name, whose they must be, and how links are
+// followed, is settings/file_replace.h.
 //
 // Reading: the file is read and parsed at the first read or write, and the
-// store keeps what it parsed. A missing or unreadable file reads as empty.
-// A value is read up to its first 2047 bytes.
+// store keeps what it parsed. A missing or unreadable file, another user's
+// included, reads as empty. A value is read up to its first 2047 bytes.
 //
 // Writing: the writes change the store's copy of the content, in their
 // order, and take effect together at Commit: the file then goes in one step
@@ -63,7 +65,7 @@ class SettingsStore {
  public:
   static constexpr std::size_t kMaxValueBytes = 2047;
 
-  explicit SettingsStore(std::string path);  // touches no file yet
+  explicit SettingsStore(SettingsFile file);  // touches no file yet
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
   ~SettingsStore();
@@ -94,18 +96,31 @@ class SettingsStore {
   // Puts the content with every write so far in place of the file; does
   // nothing when there was no write since the last commit. Throws UserError
   // "%s に書き込めません" (%s: the path as given, in code page 932) when the
-  // file is unreadable (see ReadWholeFile), read-only, or cannot be replaced;
-  // the file is then exactly as it was and the writes stay uncommitted.
+  // file is unreadable (see ReadWholeFile), read-only, another user's, in a
+  // refused folder, or cannot be replaced, and when the content would be
+  // over kMaxFileBytes (settings/file_replace.h), a file the reading would
+  // refuse; the file is then exactly as it was and the writes stay
+  // uncommitted.
   void Commit();
 
  private:
   const ini::IniDocument& Document() const;
 
-  std::string path_;
+  SettingsFile file_;
   mutable std::unique_ptr<ini::IniDocument> document_;
   mutable bool file_unreadable_ = false;
   bool uncommitted_ = false;
 };
+
+// The font sizes a loaded record may hold, in points: those the size field
+// of Qt's font dialog accepts.
+inline constexpr int kMinFontSize = 1;
+inline constexpr int kMaxFontSize = 512;
+
+// The widths a loaded record may hold, and the width field takes: no chart
+// line is ever longer than kMaxLineBytes, so a wider target means nothing.
+inline constexpr int kMaxWidth = static_cast<int>(kMaxLineBytes);
+inline constexpr int kMinWidth = -kMaxWidth;
 
 // The option entries the window stores, as plain values. A default-made
 // record holds the options of a first run: the window starts its controls
@@ -143,8 +158,11 @@ std::string StoredFontName(std::string_view family);
 // and the option entries into a record with the defaults of SettingsRecord.
 // Material and unit are not read back: the record keeps "_" and "%". A
 // missing FontName gives `current_font_name`; a present empty one stays
-// empty. Never fails: an unusable file or entry gives the defaults.
-SettingsRecord LoadSettings(const std::string& path, DataTable& table,
+// empty. A width outside kMinWidth..kMaxWidth is cut to the nearer end; a
+// font size above kMaxFontSize gives kMaxFontSize, and one below
+// kMinFontSize, which is no size at all, the default. Never fails: an
+// unusable file or entry gives the defaults.
+SettingsRecord LoadSettings(const SettingsFile& file, DataTable& table,
                             std::string_view current_font_name);
 
 // Writes all 110 entries in the save's order: section "Table" with the label
@@ -153,7 +171,7 @@ SettingsRecord LoadSettings(const std::string& path, DataTable& table,
 // commits them together. On failure (UserError, see SettingsStore::Commit)
 // the file is exactly as it was. Texts are stored up to their first line
 // break, so a multi-line scale comes back as its first line.
-void SaveSettings(const std::string& path, const DataTable& table,
+void SaveSettings(const SettingsFile& file, const DataTable& table,
                   const SettingsRecord& record);
 
 }  // namespace quillmark

@@ -1,6 +1,7 @@
 // A process killed at any moment of a save leaves a settings file that holds
 // the table and options before the save entirely or those after it entirely,
 // and the next successful save removes what the killed ones left behind.
+// Two processes saving at the same instant both succeed, each whole.
 #include <gtest/gtest.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX kill()
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include "settings/settings.h"
 #include "testsupport/temp_folder.h"
 #include "text/cp932.h"
+#include "text/user_error.h"
 
 namespace quillmark {
 namespace {
@@ -160,6 +162,77 @@ TEST(SettingsCrash, AKilledSaveLeavesTheOldOrTheNewSaveWhole) {
   // The temporaries of every kill so far go with the next save.
   SaveSettings(path, a.table, a.record);
   EXPECT_EQ(folder.Names(), std::set<std::string>{"Quillmark.INI"});
+}
+
+// Each of two programs closing at once saves the same file 100 times, both
+// released by one write to a shared pipe before every round. One save is
+// small and one about 1 MB, so the small one ends while the large one still
+// writes its temporary, the moment a save that took the other's temporary
+// for a leftover would remove it. Every save must succeed, and after each
+// round the file is one of the two saves whole, with nothing beside it.
+TEST(SettingsConcurrency, TwoProcessesSavingAtTheSameInstantBothSucceed) {
+  TempFolder folder;
+  const std::string path = folder.File("Quillmark.INI");
+  const Saved a = Variant("a", "");
+  const Saved b = Variant(std::string(20000, 'b'), ".5");
+  const std::vector<std::string> b_values = ValuesOf(b, path);
+  const std::vector<std::string> a_values = ValuesOf(a, path);
+  const std::vector<Entry> entries = AllEntries();
+  constexpr int kRounds = 100;
+
+  int go[2], done[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  std::vector<pid_t> children;
+  for (const Saved* saved : {&a, &b}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      char byte;
+      for (int round = 0; round < kRounds; ++round) {
+        if (::read(go[0], &byte, 1) != 1) ::_exit(2);
+        char outcome = 'y';
+        try {
+          SaveSettings(path, saved->table, saved->record);
+        } catch (const UserError&) {
+          outcome = 'n';
+        }
+        if (::write(done[1], &outcome, 1) != 1) ::_exit(2);
+      }
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  int failed_saves = 0, rounds_with_a = 0, rounds_with_b = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    ASSERT_EQ(::write(go[1], "gg", 2), 2);
+    for (int save = 0; save < 2; ++save) {
+      char outcome;
+      ASSERT_EQ(::read(done[0], &outcome, 1), 1) << "a saving child stopped";
+      failed_saves += outcome != 'y';
+    }
+    const SettingsStore store(path);
+    std::vector<std::string> values;
+    values.reserve(entries.size());
+    for (const auto& [section, key] : entries) {
+      values.push_back(store.ReadText(section, key, "(missing)"));
+    }
+    ASSERT_TRUE(values == a_values || values == b_values)
+        << "round " << round << " left a file that is neither save";
+    rounds_with_a += values == a_values;
+    rounds_with_b += values == b_values;
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"Quillmark.INI"})
+        << "round " << round;
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (const int fd : {go[0], go[1], done[0], done[1]}) ::close(fd);
+  EXPECT_EQ(failed_saves, 0) << "of " << 2 * kRounds << " saves";
+  RecordProperty("rounds_ending_with_a", rounds_with_a);
+  RecordProperty("rounds_ending_with_b", rounds_with_b);
 }
 
 }  // namespace

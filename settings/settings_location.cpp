@@ -5,14 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <system_error>
 
+#include "settings/path_parts.h"
 #include "settings/settings.h"
 
 namespace quillmark {
 namespace {
 
 constexpr const char* kProgramFolder = "/quillmark";
+// The configuration home and quillmark/ inside it.
+constexpr int kUserOwnFolders = 2;
 
 bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
 
@@ -22,15 +27,6 @@ std::string HomeFolder(const EnvironmentLookup& environment) {
   return entry != nullptr && IsSet(entry->pw_dir) ? entry->pw_dir : "";
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? "." : folder;
-}
-
-std::string NameOf(const std::string& path) {
-  return std::filesystem::path(path).filename();
-}
-
 bool Exists(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
@@ -38,6 +34,26 @@ bool Exists(const std::string& path) {
 
 bool IsWritableFolder(const std::string& folder) {
   return ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Whether `folder` lies where packages and administrators install programs
+// for everyone.
+bool IsUnderSystemPrefix(const std::string& folder) {
+  static constexpr std::string_view kSystemFolders[] = {
+      "usr", "opt", "bin", "sbin", "lib", "lib32", "lib64", "libx32"};
+  std::error_code no_working_folder;
+  const std::filesystem::path relative =
+      std::filesystem::absolute(folder, no_working_folder).relative_path();
+  if (relative.empty()) return false;
+  const std::string top = relative.begin()->string();
+  return std::find(std::begin(kSystemFolders), std::end(kSystemFolders), top) !=
+         std::end(kSystemFolders);
+}
+
+bool IsInstalledProgramFolder(const std::string& folder) {
+  struct stat info;
+  return ::stat(folder.c_str(), &info) != 0 || info.st_uid != ::geteuid() ||
+         IsUnderSystemPrefix(folder);
 }
 
 }  // namespace
@@ -57,20 +73,13 @@ SettingsLocation LocateSettings(std::string_view executable_path,
                                 const EnvironmentLookup& environment) {
   const std::string beside = SettingsPathFor(executable_path);
   const std::string user_folder = UserSettingsFolder(environment);
+  const SettingsFile own(
+      user_folder.empty() ? "" : user_folder + "/" + NameOf(beside),
+      kUserOwnFolders);
+  if (IsInstalledProgramFolder(FolderOf(beside))) return {own, own};
   if (user_folder.empty()) return {beside, beside};
-  const std::string own = user_folder + "/" + NameOf(beside);
-  if (Exists(own)) return {own, own};
+  if (Exists(own.path)) return {own, own};
   return {beside, IsWritableFolder(FolderOf(beside)) ? beside : own};
-}
-
-void CreateFoldersAbove(const std::string& path) {
-  const std::filesystem::path folder =
-      std::filesystem::path(path).parent_path();
-  std::filesystem::path partial;
-  for (const auto& part : folder) {
-    partial /= part;
-    ::mkdir(partial.c_str(), 0700);  // an existing folder is left as it is
-  }
 }
 
 }  // namespace quillmark

@@ -1,12 +1,15 @@
-// Where the settings file lives for a running executable: beside it, or in
-// the user's own configuration folder when the program's folder cannot be
-// written by this user (a program installed for the whole system). No user
-// interface and no Qt: the executable's path and the environment come in.
+// Where the settings file lives for a running executable: beside a copy of
+// the program kept in a folder of the user's own, else in the user's own
+// configuration folder, so that an installed program never writes beside
+// itself and one user's settings never reach another. No user interface and
+// no Qt: the executable's path and the environment come in.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "settings/settings_file.h"
 
 namespace quillmark {
 
@@ -21,25 +24,33 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 std::string UserSettingsFolder(const EnvironmentLookup& environment);
 
 struct SettingsLocation {
-  std::string load;  // the file the load reads
-  std::string save;  // the file the save writes
+  SettingsFile load;  // the file the load reads
+  SettingsFile save;  // the file the save writes
 };
 
 // The file beside the executable is SettingsPathFor(executable_path); the
-// per-user file has the same name in UserSettingsFolder. The load reads the
-// per-user file when it exists, else the one beside the executable, so a
-// file installed with the program serves as the defaults. The save writes
-// the per-user file when the executable's folder is not writable by this
-// user (by the effective ids) or when the per-user file exists already (so
-// the next load reads what the save wrote), else the file beside the
-// executable. Without a per-user folder both are the file beside the
-// executable. Touches no file.
+// per-user file has the same name in UserSettingsFolder, and its two own
+// folders (SettingsFile::own_folders), the configuration home and
+// quillmark/, must be the user's.
+//
+// An installed program uses the per-user file alone, for the load and the
+// save, never the file beside it, root included: the executable's folder is
+// installed when it does not belong to the effective user (or cannot be
+// looked at), or lies under /usr, /opt, /bin, /sbin, /lib, /lib32, /lib64
+// or /libx32, where a package or an administrator put it. Without a
+// per-user folder it has no settings file: the load gives the defaults and
+// the save fails.
+//
+// A copy in a folder of the user's own elsewhere is portable: the load
+// reads the per-user file when it exists, else the one beside the
+// executable. The save writes the per-user file when the executable's
+// folder is not writable by this user (by the effective ids) or when the
+// per-user file exists already (so the next load reads what the save
+// wrote), else the file beside the executable. Without a per-user folder
+// both are the file beside the executable.
+//
+// Touches no file.
 SettingsLocation LocateSettings(std::string_view executable_path,
                                 const EnvironmentLookup& environment);
-
-// Creates the missing folders above the file at `path`, each with mode 0700
-// (less the umask). A failure is left to the save, which then reports the
-// file as not writable.
-void CreateFoldersAbove(const std::string& path);
 
 }  // namespace quillmark

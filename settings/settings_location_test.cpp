@@ -1,5 +1,6 @@
-// Where the settings live: beside the program, or in the user's own folder
-// when the program's folder is not theirs to write.
+// Where the settings live: in the user's own folder for an installed
+// program, root included, and beside a portable copy in a folder of the
+// user's own unless the user has a file of their own or cannot write there.
 #include "settings/settings_location.h"
 
 #include <grp.h>
@@ -11,12 +12,18 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "settings/settings.h"
 #include "testsupport/temp_folder.h"
 
 namespace quillmark {
+
+void PrintTo(const SettingsFile& file, std::ostream* out) {
+  *out << file.path << " (own folders: " << file.own_folders << ")";
+}
+
 namespace {
 
 using test_support::ReadFile;
@@ -60,29 +67,61 @@ TEST(SettingsLocation, TheUserFolderFollowsTheEnvironment) {
   }
 }
 
-TEST(SettingsLocation, AWritableProgramFolderHoldsTheFileUnlessTheUserHasOne) {
-  TempFolder folder;
+TEST(SettingsLocation, APortableCopyHoldsTheFileUnlessTheUserHasOne) {
+  TempFolder folder;  // the running user's, under /tmp
   const std::string program = folder.File("quillmark");
   const std::string beside = program + ".INI";
-  const std::string own = folder.File("config/quillmark/quillmark.INI");
+  const SettingsFile own(folder.File("config/quillmark/quillmark.INI"), 2);
   const auto environment =
       EnvironmentOf({{"XDG_CONFIG_HOME", folder.File("config")}});
 
   SettingsLocation location = LocateSettings(program, environment);
-  EXPECT_EQ(location.load, beside);
-  EXPECT_EQ(location.save, beside);
+  EXPECT_EQ(location.load, SettingsFile(beside));
+  EXPECT_EQ(location.save, SettingsFile(beside));
 
-  CreateFoldersAbove(own);
-  WriteFile(own, "");
+  std::filesystem::create_directories(folder.File("config/quillmark"));
+  WriteFile(own.path, "");
   location = LocateSettings(program, environment);
   EXPECT_EQ(location.load, own);
   EXPECT_EQ(location.save, own);
 }
 
-// The program installed for the whole system and run by an ordinary user:
-// the file installed beside it gives the defaults, the user's saves go to
-// their own folder and come back from there.
-TEST(SettingsLocation, AnOrdinaryUserSavesIntoTheirOwnFolder) {
+// Root's own program folders: root could write beside the program, and a
+// save there would hand root's table to every user of the program.
+TEST(SettingsLocation, AnInstalledProgramUsesThePerUserFileEvenForRoot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+  TempFolder config;
+  const auto environment = EnvironmentOf({{"XDG_CONFIG_HOME", config.Path()}});
+  const SettingsFile own(config.File("quillmark/quillmark.INI"), 2);
+  for (const char* folder : {"/usr/bin", "/usr/lib", "/usr/local/bin", "/bin",
+                             "/sbin", "/lib", "/lib64", "/opt"}) {
+    struct stat info;
+    if (::stat(folder, &info) != 0) continue;
+    ASSERT_EQ(info.st_uid, 0u) << folder;
+    const SettingsLocation location =
+        LocateSettings(std::string(folder) + "/quillmark", environment);
+    EXPECT_EQ(location.load, own) << folder;
+    ASSERT_EQ(location.save, own) << folder;
+  }
+
+  const SettingsLocation location =
+      LocateSettings("/usr/bin/quillmark", environment);
+  DataTable table;
+  table.TableCell(0, 1, "root's");
+  SaveSettings(location.save, table, SettingsRecord{});
+  DataTable loaded;
+  LoadSettings(location.load, loaded, "");
+  EXPECT_EQ(loaded.TableCell(0, 1), "root's");
+  EXPECT_FALSE(std::filesystem::exists("/usr/bin/quillmark.INI"));
+  struct stat created;
+  ASSERT_EQ(::stat(config.File("quillmark").c_str(), &created), 0);
+  EXPECT_EQ(created.st_mode & 07777, 0700u);
+}
+
+// The program installed by root for every user, with root's table beside
+// it: an ordinary user starts from the defaults, never sees root's table,
+// and saves into and loads from their own folder.
+TEST(SettingsLocation, AnOrdinaryUserNeverSeesTheFileBesideAnInstalledProgram) {
   const passwd* nobody = ::getpwnam("nobody");
   if (::geteuid() != 0 || nobody == nullptr) {
     GTEST_SKIP() << "needs root and the user nobody";
@@ -95,10 +134,11 @@ TEST(SettingsLocation, AnOrdinaryUserSavesIntoTheirOwnFolder) {
   ASSERT_TRUE(std::filesystem::create_directory(home));
   ASSERT_EQ(::chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
   const std::string program = program_folder + "/quillmark";
-  const std::string system_file = program + ".INI";
-  const std::string system_content =
-      "[Table]\r\n1,0=system\r\n[Setting]\r\nFontSize=14\r\n";
-  WriteFile(system_file, system_content);
+  const std::string root_file = program + ".INI";
+  const std::string root_content =
+      "[Table]\r\n1,0=SECRET-ROOT\r\n[Setting]\r\nFontSize=14\r\n";
+  WriteFile(root_file, root_content);
+  ::chmod(root_file.c_str(), 0644);
 
   const pid_t child = ::fork();
   if (child == 0) {
@@ -111,12 +151,9 @@ TEST(SettingsLocation, AnOrdinaryUserSavesIntoTheirOwnFolder) {
     SettingsLocation location = LocateSettings(program, environment);
     DataTable table;
     SettingsRecord record = LoadSettings(location.load, table, "");
-    if (record.FontSize != 14 || table.TableCell(0, 1) != "system") {
-      ::_exit(11);
-    }
+    if (record.FontSize != 10 || !table.TableCell(0, 1).empty()) ::_exit(11);
     record.FontSize = 16;
     table.TableCell(0, 1, "mine");
-    CreateFoldersAbove(location.save);
     try {
       SaveSettings(location.save, table, record);
     } catch (...) {
@@ -131,17 +168,20 @@ TEST(SettingsLocation, AnOrdinaryUserSavesIntoTheirOwnFolder) {
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0)
-      << "10: no user change, 11: system file not read, 12: save failed, "
+      << "10: no user change, 11: root's file read, 12: save failed, "
          "13: the saved file not read back";
 
-  EXPECT_EQ(ReadFile(system_file), system_content);
+  EXPECT_EQ(ReadFile(root_file), root_content);
   const std::string own_folder = home + "/.config/quillmark";
-  EXPECT_TRUE(std::filesystem::exists(own_folder + "/quillmark.INI"));
-  for (const std::string& created : {home + "/.config", own_folder}) {
+  const std::string own_file = own_folder + "/quillmark.INI";
+  EXPECT_EQ(ReadFile(own_file).find("SECRET"), std::string::npos);
+  for (const std::string& created : {home + "/.config", own_folder, own_file}) {
     struct stat info;
     ASSERT_EQ(::stat(created.c_str(), &info), 0) << created;
-    EXPECT_EQ(info.st_mode & 0777, 0700u) << created;
     EXPECT_EQ(info.st_uid, nobody->pw_uid) << created;
+    if (created != own_file) {
+      EXPECT_EQ(info.st_mode & 07777, 0700u) << created;
+    }
   }
 }
 

@@ -8,15 +8,15 @@
 
 namespace quillmark {
 
-SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {}
+SettingsStore::SettingsStore(SettingsFile file) : file_(std::move(file)) {}
 
 SettingsStore::~SettingsStore() = default;
 
 const ini::IniDocument& SettingsStore::Document() const {
   if (!document_) {
-    FileContent file = ReadWholeFile(path_);
-    file_unreadable_ = file.state == FileContent::State::kUnreadable;
-    document_ = std::make_unique<ini::IniDocument>(std::move(file.bytes));
+    FileContent content = ReadWholeFile(file_);
+    file_unreadable_ = content.state == FileContent::State::kUnreadable;
+    document_ = std::make_unique<ini::IniDocument>(std::move(content.bytes));
   }
   return *document_;
 }
@@ -51,8 +51,8 @@ void SettingsStore::WriteText(std::string_view section, std::string_view key,
 void SettingsStore::Commit() {
   static const std::string kCannotWrite = Utf8ToCp932(" に書き込めません");
   if (!uncommitted_) return;
-  if (file_unreadable_ || !ReplaceFileContent(path_, Document().Content())) {
-    throw UserError(Utf8ToCp932(path_) + kCannotWrite);
+  if (file_unreadable_ || !ReplaceFileContent(file_, Document().Content())) {
+    throw UserError(Utf8ToCp932(file_.path) + kCannotWrite);
   }
   uncommitted_ = false;
 }

@@ -1,7 +1,8 @@
-// How the settings store's writes succeed and fail on real files: read-only
-// files and folders (for root, by the mode bits, and for an ordinary user),
-// kept permissions and owner, a full disk, odd files and symbolic links,
-// and no file left behind.
+// How the settings store's reads and writes succeed and fail on real files:
+// read-only files and folders (for root, by the mode bits, and for an
+// ordinary user), kept permissions, another user's files, a file-size limit,
+// the size limit of the file itself, odd files, symbolic links, links and
+// folders planted by another user, and no file left behind.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -155,19 +157,43 @@ std::optional<Ids> NobodyWhenRoot() {
   return Ids{user->pw_uid, group != nullptr ? group->gr_gid : user->pw_gid};
 }
 
+const Ids kRoot{0, 0};
+
 void ChangeOwner(const std::string& path, Ids ids) {
-  ASSERT_EQ(::chown(path.c_str(), ids.uid, ids.gid), 0) << path;
+  ASSERT_EQ(::lchown(path.c_str(), ids.uid, ids.gid), 0) << path;
+}
+
+// A link at `link` to `to`, owned by `owner`.
+void Link(const std::string& to, const std::string& link, Ids owner) {
+  ASSERT_EQ(::symlink(to.c_str(), link.c_str()), 0) << link;
+  ChangeOwner(link, owner);
+}
+
+// In a child process: drops every id to `ids`.
+bool BecomeUser(Ids ids) {
+  return ::setgroups(0, nullptr) == 0 &&
+         ::setresgid(ids.gid, ids.gid, ids.gid) == 0 &&
+         ::setresuid(ids.uid, ids.uid, ids.uid) == 0;
+}
+
+// Runs `body` in a child process and gives its exit status; a child that
+// blocks is stopped by a watchdog and counts as failed.
+int InChild(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(20);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // Runs one write in a child process that has dropped to `ids`.
 Outcome TryWriteAs(Ids ids, const std::string& path) {
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 ||
-        ::setresgid(ids.gid, ids.gid, ids.gid) != 0 ||
-        ::setresuid(ids.uid, ids.uid, ids.uid) != 0) {
-      ::_exit(static_cast<int>(Outcome::kOtherFailure));
-    }
+    if (!BecomeUser(ids)) ::_exit(static_cast<int>(Outcome::kOtherFailure));
     ::_exit(static_cast<int>(TryWrite(path)));
   }
   int status = 0;
@@ -176,16 +202,39 @@ Outcome TryWriteAs(Ids ids, const std::string& path) {
                            : Outcome::kOtherFailure;
 }
 
-TEST_F(SettingsWrite, KeepsTheOwnerWhenRootWritesAnotherUsersFile) {
+// A file that either user may write, in a folder of the one who runs the
+// program, put there by the other: its table is never shown, and it is never
+// replaced, so no save hands a file to a user who did not make it.
+TEST_F(SettingsWrite, AnotherUsersFileIsNeitherReadNorReplaced) {
   const auto nobody = NobodyWhenRoot();
   if (!nobody) GTEST_SKIP() << "needs root and the user nobody";
-  WriteFile(path_, kOriginal);
-  ChangeOwner(path_, *nobody);
-  ASSERT_EQ(TryWrite(path_), Outcome::kWritten);
-  struct stat info;
-  ASSERT_EQ(::stat(path_.c_str(), &info), 0);
-  EXPECT_EQ(info.st_uid, nobody->uid);
-  EXPECT_EQ(info.st_gid, nobody->gid);
+  ::chmod(folder_.Path().c_str(), 0755);
+  const struct {
+    const char* name;
+    Ids runner;
+    Ids file_owner;
+  } cases[] = {
+      {"root, nobody's file", kRoot, *nobody},
+      {"nobody, root's file", *nobody, kRoot},
+  };
+  for (const auto& c : cases) {
+    WriteFile(path_, kOriginal);
+    SetMode(path_, 0666);
+    ChangeOwner(path_, c.file_owner);
+    ChangeOwner(folder_path_, c.runner);
+    const int loaded = InChild([&] {
+      if (!BecomeUser(c.runner)) return -1;
+      DataTable table;
+      return LoadSettings(path_, table, "").FontSize;
+    });
+    EXPECT_EQ(loaded, 10) << c.name << ": 12 is the file's";
+    EXPECT_EQ(TryWriteAs(c.runner, path_), Outcome::kWriteError) << c.name;
+    EXPECT_EQ(ReadFile(path_), kOriginal) << c.name;
+    struct stat info;
+    ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, c.file_owner.uid) << c.name;
+    ExpectOnlyTheSettingsFile();
+  }
 }
 
 TEST_F(SettingsWrite, AnOrdinaryUserWritesOnlyWhatTheSystemLetsItWrite) {
@@ -224,26 +273,13 @@ TEST_F(SettingsWrite, AnOrdinaryUserWritesOnlyWhatTheSystemLetsItWrite) {
   }
 }
 
-// Runs `body` in a child process and gives its exit status; a child that
-// blocks is stopped by a watchdog and counts as failed.
-int InChild(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(20);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // What a save reports: 0 on success, 1 for the write error, 2 otherwise.
-int SaveOutcome(const std::string& path, const DataTable& table) {
+int SaveOutcome(const SettingsFile& file, const DataTable& table) {
   try {
-    SaveSettings(path, table, SettingsRecord{});
+    SaveSettings(file, table, SettingsRecord{});
     return 0;
   } catch (const UserError& error) {
-    return error.what() == WriteError(path) ? 1 : 2;
+    return error.what() == WriteError(file.path) ? 1 : 2;
   } catch (...) {
     return 2;
   }
@@ -257,12 +293,13 @@ DataTable TableOf(const std::string& label) {
   return table;
 }
 
-TEST_F(SettingsWrite, AFullDiskLeavesTheFileAsItWasAndNoTemporary) {
+TEST_F(SettingsWrite, AFileSizeLimitLeavesTheFileAsItWasAndNoTemporary) {
   SaveSettings(path_, TableOf("old"), SettingsRecord{});
   const std::string before = ReadFile(path_);
   const auto limit_at = static_cast<rlim_t>(before.size() + 600);
   const int outcome = InChild([&] {
-    // A file size limit makes a write fail as a full disk does.
+    // With the signal ignored, as both programs have it, a file-size limit
+    // (ulimit -f) makes a write fail as a full disk does.
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{limit_at, limit_at};
     ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -273,19 +310,58 @@ TEST_F(SettingsWrite, AFullDiskLeavesTheFileAsItWasAndNoTemporary) {
   ExpectOnlyTheSettingsFile();
 }
 
-TEST_F(SettingsWrite, ASuccessfulSaveRemovesTheTemporariesOfKilledOnesOnly) {
+// The load refuses a file over kMaxFileBytes, so the save never writes one:
+// content one byte over the limit, or a 17 MB label, fails and leaves the
+// file as it was; content at the limit is saved and loads back.
+TEST_F(SettingsWrite, NeverWritesAFileTheLoadWouldRefuse) {
+  DataTable table;
+  table.TableCell(0, 1, "x");
+  SaveSettings(path_, table, SettingsRecord{});
+  // A label's bytes go into the file as they are: the rest of it is fixed.
+  const std::size_t rest = ReadFile(path_).size() - 1;
+  const std::string at_limit(kMaxFileBytes - rest, 'a');
+  table.TableCell(0, 1, at_limit);
+  SaveSettings(path_, table, SettingsRecord{});
+  ASSERT_EQ(std::filesystem::file_size(path_), kMaxFileBytes);
+  DataTable loaded;
+  LoadSettings(path_, loaded, "");
+  EXPECT_EQ(loaded.TableCell(0, 1), at_limit.substr(0, 2047));
+  const std::string before = ReadFile(path_);
+
+  for (const std::size_t label_bytes :
+       {at_limit.size() + 1, std::size_t{17} * 1000 * 1000}) {
+    table.TableCell(0, 1, std::string(label_bytes, 'b'));
+    EXPECT_EQ(SaveOutcome(path_, table), 1) << label_bytes;
+    EXPECT_TRUE(ReadFile(path_) == before) << label_bytes;
+    ExpectOnlyTheSettingsFile();
+  }
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(SettingsWrite, ASuccessfulSaveRemovesTheTemporariesOfEndedProcesses) {
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string running = std::to_string(::getppid());
   const std::set<std::string> kept = {
       "Quillmark.INI",
-      "Quillmark.INI.1234567.tmp",    // seven digits
-      "Quillmark.INI.0123456G.tmp",   // not hexadecimal
-      "Quillmark.INI.ABCDEF01.tmp",   // not the case the save writes
-      "Quillmark.INI.01234567.tmpx",  // another ending
-      "Other.INI.01234567.tmp",       // another file's
-      "xQuillmark.INI.01234567.tmp",
+      "Quillmark.INI.1.tmp",  // init's: it always runs
+      "Quillmark.INI." + running + ".tmp",
+      "Quillmark.INI.0" + ended + ".tmp",  // not the form the save writes
+      "Quillmark.INI.deadbeef.tmp",        // no process id
+      "Quillmark.INI..tmp",
+      "Quillmark.INI." + ended + ".tmpx",  // another ending
+      "Other.INI." + ended + ".tmp",       // another file's
+      "xQuillmark.INI." + ended + ".tmp",
   };
   for (const std::string& name : kept) WriteFile(folder_path_ + "/" + name, "");
-  for (const char* name :
-       {"Quillmark.INI.01234567.tmp", "Quillmark.INI.deadbeef.tmp"}) {
+  for (const std::string& name : {"Quillmark.INI." + ended + ".tmp",
+                                  std::string("Quillmark.INI.99999999.tmp")}) {
     WriteFile(folder_path_ + "/" + name, "left by a killed save");
   }
   SaveSettings(path_, DataTable{}, SettingsRecord{});
@@ -299,14 +375,15 @@ TEST_F(SettingsWrite, ASuccessfulSaveRemovesTheTemporariesOfKilledOnesOnly) {
 // Paths that name no usable settings file, whatever lies there.
 class SettingsOddFile : public ::testing::Test {
  protected:
-  void ExpectDefaultsAndRefusedSave(const std::string& path, const char* name) {
+  void ExpectDefaultsAndRefusedSave(const SettingsFile& file,
+                                    const char* name) {
     // In a child, so that a load that blocks is caught by the watchdog and
     // the memory high-water mark shows only the load's own growth.
     const int loaded = InChild([&] {
       rusage before, after;
       ::getrusage(RUSAGE_SELF, &before);
       DataTable table = TableOf("filled");
-      const SettingsRecord record = LoadSettings(path, table, "font");
+      const SettingsRecord record = LoadSettings(file, table, "font");
       ::getrusage(RUSAGE_SELF, &after);
       if (after.ru_maxrss - before.ru_maxrss > 4096) return 3;  // KiB
       return record.FontSize == 10 && table.TableCell(0, 1).empty() &&
@@ -316,7 +393,7 @@ class SettingsOddFile : public ::testing::Test {
     });
     EXPECT_EQ(loaded, 0) << name << " (1: not the defaults, 3: memory, "
                          << 128 + SIGALRM << ": blocked)";
-    EXPECT_EQ(InChild([&] { return SaveOutcome(path, TableOf("x")); }), 1)
+    EXPECT_EQ(InChild([&] { return SaveOutcome(file, TableOf("x")); }), 1)
         << name;
   }
 
@@ -338,7 +415,17 @@ TEST_F(SettingsOddFile, LoadsTheDefaultsPromptlyAndRefusesTheSave) {
   ExpectDefaultsAndRefusedSave(folder, "folder");
   EXPECT_EQ(ReadFile(folder + "/inside"), "kept");
 
-  ExpectDefaultsAndRefusedSave("/dev/zero", "character device");
+  // The same as the per-user file, reached through its own folders.
+  const std::string own = folder_.File("config/quillmark");
+  ASSERT_TRUE(std::filesystem::create_directories(own));
+  ASSERT_EQ(::mkfifo((own + "/fifo.INI").c_str(), 0644), 0);
+  ExpectDefaultsAndRefusedSave({own + "/fifo.INI", 2}, "FIFO, own folders");
+  ASSERT_TRUE(std::filesystem::create_directory(own + "/folder.INI"));
+  ExpectDefaultsAndRefusedSave({own + "/folder.INI", 2}, "folder, own folders");
+  EXPECT_TRUE(std::filesystem::is_fifo(own + "/fifo.INI"));
+  EXPECT_TRUE(std::filesystem::is_empty(own + "/folder.INI"));
+
+  ExpectDefaultsAndRefusedSave(std::string("/dev/zero"), "character device");
 
   // Sparse files: their size costs no disk, but a reader that trusts it
   // allocates it.
@@ -363,7 +450,13 @@ TEST_F(SettingsOddFile, LoadsTheDefaultsPromptlyAndRefusesTheSave) {
     EXPECT_EQ(start, "[Setting]\r\n") << c.name;
     std::filesystem::remove(path);
   }
-  EXPECT_EQ(folder_.Names(), (std::set<std::string>{"fifo.INI", "folder.INI"}));
+  EXPECT_EQ(folder_.Names(),
+            (std::set<std::string>{"config", "fifo.INI", "folder.INI"}));
+  std::set<std::string> own_names;
+  for (const auto& entry : std::filesystem::directory_iterator(own)) {
+    own_names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(own_names, (std::set<std::string>{"fifo.INI", "folder.INI"}));
 }
 
 // Symbolic links as the settings file: followed when every link of the chain
@@ -376,22 +469,12 @@ class SettingsLink : public ::testing::Test {
     WriteFile(target_, kOriginal);
   }
 
-  // A link at `link` to `to`, owned by `owner`.
-  void Link(const std::string& to, const std::string& link, Ids owner) {
-    ASSERT_EQ(::symlink(to.c_str(), link.c_str()), 0) << link;
-    ASSERT_EQ(::lchown(link.c_str(), owner.uid, owner.gid), 0) << link;
-  }
-
   // Loads and saves through `path` as `runner`; 0 when the load gave the
   // target's FontSize and the save replaced the target, 1 when the load gave
   // the defaults and the save failed with the write error.
   int LoadAndSaveAs(Ids runner, const std::string& path) {
     return InChild([&] {
-      if (::setgroups(0, nullptr) != 0 ||
-          ::setresgid(runner.gid, runner.gid, runner.gid) != 0 ||
-          ::setresuid(runner.uid, runner.uid, runner.uid) != 0) {
-        return 9;
-      }
+      if (!BecomeUser(runner)) return 9;
       DataTable table;
       const int font_size = LoadSettings(path, table, "font").FontSize;
       const int saved = SaveOutcome(path, TableOf("new"));
@@ -404,9 +487,8 @@ class SettingsLink : public ::testing::Test {
   // The target holds the save and nothing else lies beside it.
   void ExpectFollowed(const std::string& link, const std::string& name) {
     EXPECT_TRUE(std::filesystem::is_symlink(link)) << name;
-    DataTable table;
-    LoadSettings(target_, table, "");
-    EXPECT_EQ(table.TableCell(0, 1), "new1") << name;
+    EXPECT_NE(ReadFile(target_).find("\r\n1,0=new1\r\n"), std::string::npos)
+        << name;
     EXPECT_EQ(std::filesystem::directory_iterator(elsewhere_)->path(), target_)
         << name;
   }
@@ -456,11 +538,9 @@ TEST_F(SettingsLink, TheUsersOwnLinksAreFollowedAndSurviveTheSave) {
 TEST_F(SettingsLink, ALinkOfAnotherUserAnywhereInTheChainIsRefused) {
   const auto nobody = NobodyWhenRoot();
   if (!nobody) GTEST_SKIP() << "needs root and the user nobody";
-  const Ids root{0, 0};
-  // The target lies where either user may replace it, so that only the
-  // links decide.
+  // The target belongs to the user who runs the program and lies where
+  // either user may replace it, so that only the links decide.
   ChangeOwner(elsewhere_, *nobody);
-  ChangeOwner(target_, *nobody);
   ::chmod(folder_.Path().c_str(), 0777);
   const std::string middle = folder_.File("middle");
   const struct {
@@ -470,16 +550,16 @@ TEST_F(SettingsLink, ALinkOfAnotherUserAnywhereInTheChainIsRefused) {
     Ids link_owner;
     int expected;
   } cases[] = {
-      {"root through root's link", root, std::nullopt, root, 0},
-      {"root through nobody's link", root, std::nullopt, *nobody, 1},
+      {"root through root's link", kRoot, std::nullopt, kRoot, 0},
+      {"root through nobody's link", kRoot, std::nullopt, *nobody, 1},
       {"nobody through nobody's link", *nobody, std::nullopt, *nobody, 0},
-      {"nobody through root's link", *nobody, std::nullopt, root, 1},
-      {"root's link to nobody's link", root, *nobody, root, 1},
-      {"root's link to root's link", root, root, root, 0},
+      {"nobody through root's link", *nobody, std::nullopt, kRoot, 1},
+      {"root's link to nobody's link", kRoot, *nobody, kRoot, 1},
+      {"root's link to root's link", kRoot, kRoot, kRoot, 0},
   };
   for (const auto& c : cases) {
     WriteFile(target_, kOriginal);
-    ChangeOwner(target_, *nobody);
+    ChangeOwner(target_, c.runner);
     if (c.middle_owner) {
       Link(target_, middle, *c.middle_owner);
       Link(middle, link_, c.link_owner);
@@ -495,6 +575,189 @@ TEST_F(SettingsLink, ALinkOfAnotherUserAnywhereInTheChainIsRefused) {
     }
     std::filesystem::remove(link_);
     std::filesystem::remove(middle);
+  }
+}
+
+// The per-user file's own folders, with links and folders put in their way
+// by the other of two users, each user's settings holding a secret. Either
+// way round, a refused folder or file gives the defaults at the load, fails
+// the save with its message, and changes nothing anywhere, neither in the
+// planter's folders nor in the runner's; a missing folder is made for the
+// runner alone.
+class SettingsOwnFolders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto nobody = NobodyWhenRoot();
+    if (!nobody) GTEST_SKIP() << "needs root and the user nobody";
+    nobody_ = *nobody;
+    ::chmod(folder_.Path().c_str(), 0755);
+  }
+
+  // Each user's own settings, and a shared folder like /tmp, where anyone
+  // may add entries (sticky): made anew for each case.
+  void MakeFolders() {
+    for (const std::string& made : {shared_, root_home_, nobody_home_}) {
+      std::filesystem::remove_all(made);
+    }
+    MakeFolder(shared_, kRoot, 01777);
+    MakeConfigHome(root_home_, kRoot, "SECRET-ROOT");
+    MakeConfigHome(nobody_home_, nobody_, "SECRET-NOBODY");
+  }
+
+  void MakeFolder(const std::string& path, Ids owner, mode_t mode) {
+    ASSERT_EQ(::mkdir(path.c_str(), mode), 0) << path;
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+    ChangeOwner(path, owner);
+  }
+
+  // Every folder and the file open to both users, so that only the rules of
+  // the own folders and of the file stand in the way.
+  void MakeConfigHome(const std::string& home, Ids owner,
+                      const std::string& secret) {
+    MakeFolder(home, owner, 0777);
+    MakeFolder(home + "/quillmark", owner, 0777);
+    MakeSettingsFile(home + "/quillmark/quillmark.INI", owner, secret);
+  }
+
+  void MakeSettingsFile(const std::string& path, Ids owner,
+                        const std::string& secret) {
+    WriteFile(path, "[Table]\r\n1,0=" + secret + "\r\n");
+    SetMode(path, 0666);
+    ChangeOwner(path, owner);
+  }
+
+  // Loads and saves the per-user file of the configuration home
+  // `config_home` (as LocateSettings names it) as `runner`: 1 when the load
+  // showed a secret, plus 2 when the save succeeded, or 4 when it failed
+  // with the write error.
+  int LoadAndSaveAs(Ids runner, const std::string& config_home) {
+    return InChild([&] {
+      if (!BecomeUser(runner)) return 64;
+      const SettingsFile file(config_home + "/quillmark/quillmark.INI", 2);
+      DataTable table;
+      LoadSettings(file, table, "");
+      const bool secret = table.TableCell(0, 1).starts_with("SECRET");
+      const int saved = SaveOutcome(file, TableOf("saved"));
+      return (secret ? 1 : 0) + (saved == 0 ? 2 : saved == 1 ? 4 : 32);
+    });
+  }
+
+  // Every entry under the test's folder: owner, mode, and content or link
+  // text.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(folder_.Path())) {
+      const std::string path = entry.path().string();
+      struct stat info;
+      EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+      std::string& described = entries[path];
+      described = std::to_string(info.st_uid) + " " +
+                  std::to_string(info.st_mode) + " ";
+      if (S_ISLNK(info.st_mode)) {
+        described += std::filesystem::read_symlink(path).string();
+      } else if (S_ISREG(info.st_mode)) {
+        described += ReadFile(path);
+      }
+    }
+    return entries;
+  }
+
+  // A folder made by the save for `runner`: theirs, mode 0700.
+  void ExpectMadeFor(const std::string& path, Ids runner,
+                     const std::string& name) {
+    struct stat info;
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0) << name << ": " << path;
+    EXPECT_TRUE(S_ISDIR(info.st_mode)) << name << ": " << path;
+    EXPECT_EQ(info.st_uid, runner.uid) << name << ": " << path;
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << name << ": " << path;
+  }
+
+  TempFolder folder_;
+  Ids nobody_{};
+  std::string shared_ = folder_.File("shared");
+  std::string root_home_ = folder_.File("root-config");
+  std::string nobody_home_ = folder_.File("nobody-config");
+};
+
+TEST_F(SettingsOwnFolders, APlantedLinkOrAnotherUsersFolderIsRefused) {
+  const std::string planted = shared_ + "/config";
+  struct Case {
+    const char* name;
+    Ids runner;
+    std::function<void()> plant;
+    std::string config_home;
+  };
+  const Case cases[] = {
+      {"root; nobody's link to nobody's folder", kRoot,
+       [&] { Link(nobody_home_, planted, nobody_); }, planted},
+      {"root; nobody's link to root's folder", kRoot,
+       [&] { Link(root_home_, planted, nobody_); }, planted},
+      {"nobody; root's link to nobody's folder", nobody_,
+       [&] { Link(nobody_home_, planted, kRoot); }, planted},
+      {"nobody; root's link to root's folder", nobody_,
+       [&] { Link(root_home_, planted, kRoot); }, planted},
+      {"root; nobody's folder as the configuration home", kRoot, [] {},
+       nobody_home_},
+      {"nobody; root's folder as the configuration home", nobody_, [] {},
+       root_home_},
+      {"root; nobody's link as quillmark/", kRoot,
+       [&] {
+         MakeFolder(planted, kRoot, 0700);
+         Link(nobody_home_ + "/quillmark", planted + "/quillmark", nobody_);
+       },
+       planted},
+      {"root; nobody's folder as quillmark/", kRoot,
+       [&] {
+         MakeFolder(planted, kRoot, 0700);
+         MakeFolder(planted + "/quillmark", nobody_, 0777);
+         MakeSettingsFile(planted + "/quillmark/quillmark.INI", nobody_,
+                          "SECRET-NOBODY");
+       },
+       planted},
+      {"root; nobody's file in root's folders", kRoot,
+       [&] {
+         MakeFolder(planted, kRoot, 0700);
+         MakeFolder(planted + "/quillmark", kRoot, 0700);
+         MakeSettingsFile(planted + "/quillmark/quillmark.INI", nobody_,
+                          "SECRET-NOBODY");
+       },
+       planted},
+      {"nobody; root's file in nobody's folders", nobody_,
+       [&] {
+         MakeFolder(planted, nobody_, 0700);
+         MakeFolder(planted + "/quillmark", nobody_, 0700);
+         MakeSettingsFile(planted + "/quillmark/quillmark.INI", kRoot,
+                          "SECRET-ROOT");
+       },
+       planted},
+      {"root; a missing configuration home in nobody's folder", kRoot, [] {},
+       nobody_home_ + "/config"},
+  };
+  for (const Case& c : cases) {
+    MakeFolders();
+    c.plant();
+    const auto before = Snapshot();
+    EXPECT_EQ(LoadAndSaveAs(c.runner, c.config_home), 4)
+        << c.name << " (1: a secret shown, 2: saved)";
+    EXPECT_TRUE(Snapshot() == before) << c.name << ": something changed";
+  }
+}
+
+TEST_F(SettingsOwnFolders, MissingFoldersAreMadeForTheRunnerAlone) {
+  const struct {
+    const char* name;
+    Ids runner;
+  } cases[] = {{"root", kRoot}, {"nobody", nobody_}};
+  MakeFolders();
+  for (const auto& c : cases) {
+    const std::string home = shared_ + "/" + c.name;
+    EXPECT_EQ(LoadAndSaveAs(c.runner, home), 2) << c.name;
+    ExpectMadeFor(home, c.runner, c.name);
+    ExpectMadeFor(home + "/quillmark", c.runner, c.name);
+    struct stat file;
+    ASSERT_EQ(::lstat((home + "/quillmark/quillmark.INI").c_str(), &file), 0);
+    EXPECT_EQ(file.st_uid, c.runner.uid) << c.name;
   }
 }
 

@@ -130,6 +130,43 @@ TEST_F(Settings, LoadsTheValueFormsOfAHandWrittenFile) {
   EXPECT_EQ(loaded_.TableCell(1, 50), "9.5");
 }
 
+// A width beyond any chart line, or a font size beyond what the font dialog
+// offers, would leave the chart unusable (a font of 2147483647 points shows
+// nothing) and go back into the file unchanged: the load brings each into
+// its range. A size below one point is no size at all and gives the default.
+TEST_F(Settings, LoadsWidthsAndFontSizesWithinTheirRanges) {
+  struct Case {
+    const char* entry;
+    int width;
+    int font_size;
+  };
+  const Case cases[] = {
+      {"FontSize=2147483647", 70, 512},
+      {"FontSize=513", 70, 512},
+      {"FontSize=512", 70, 512},
+      {"FontSize=1", 70, 1},
+      {"FontSize=0", 70, 10},
+      {"FontSize=-5", 70, 10},
+      {"FontSize=-2147483648", 70, 10},
+      {"幅（半角文字数）：=2147483647", 10000, 10},
+      {"幅（半角文字数）：=10001", 10000, 10},
+      {"幅（半角文字数）：=10000", 10000, 10},
+      {"幅（半角文字数）：=9999", 9999, 10},
+      {"幅（半角文字数）：=0", 0, 10},
+      {"幅（半角文字数）：=-9999", -9999, 10},
+      {"幅（半角文字数）：=-10000", -10000, 10},
+      {"幅（半角文字数）：=-10001", -10000, 10},
+      {"幅（半角文字数）：=-2147483648", -10000, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const SettingsRecord record =
+        LoadFrom(std::string("[Setting]\r\n") + c.entry + "\r\n");
+    EXPECT_EQ(record.Width, c.width);
+    EXPECT_EQ(record.FontSize, c.font_size);
+  }
+}
+
 TEST_F(Settings, AMultiLineScaleComesBackAsItsFirstLine) {
   SettingsRecord record;
   record.Scale = "2.5\r\n3";

@@ -7,30 +7,16 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "text/descriptor.h"
+
 namespace quillmark {
 namespace {
 
 using Result = BoundedRead::Result;
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // kRead when `status` is a regular file of at most `max_bytes`.
 Result Check(const struct stat& status, std::uintmax_t max_bytes) {
   if (S_ISDIR(status.st_mode)) return Result::kFolder;
-  if (S_ISLNK(status.st_mode)) return Result::kUnreadable;
   if (!S_ISREG(status.st_mode)) return Result::kNotAFile;
   if (status.st_size < 0 ||
       static_cast<std::uintmax_t>(status.st_size) > max_bytes) {
@@ -43,26 +29,28 @@ BoundedRead Refused(Result result) { return {result, {}}; }
 
 }  // namespace
 
-BoundedRead ReadBoundedFile(const std::string& path, std::uintmax_t max_bytes,
-                            LinkAtPath link) {
-  const bool follow = link == LinkAtPath::kFollow;
+BoundedRead ReadBoundedFile(const std::string& path, std::uintmax_t max_bytes) {
   struct stat status {};
-  if ((follow ? ::stat(path.c_str(), &status)
-              : ::lstat(path.c_str(), &status)) != 0) {
+  if (::stat(path.c_str(), &status) != 0) {
     return Refused(errno == ENOENT ? Result::kMissing : Result::kUnreadable);
   }
   if (const Result checked = Check(status, max_bytes);
       checked != Result::kRead) {
     return Refused(checked);
   }
-  // Should a FIFO or a link have taken the file's place since the check, the
-  // open returns at once, and the second check refuses what it opened.
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC |
-                                                 (follow ? 0 : O_NOFOLLOW)));
+  // Should a FIFO have taken the file's place since the check, the open
+  // returns at once, and ReadOpenFile refuses what it opened.
+  const Descriptor file(
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) {
     return Refused(errno == ENOENT ? Result::kMissing : Result::kUnreadable);
   }
-  if (::fstat(file.get(), &status) != 0) return Refused(Result::kUnreadable);
+  return ReadOpenFile(file.get(), max_bytes);
+}
+
+BoundedRead ReadOpenFile(int fd, std::uintmax_t max_bytes) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return Refused(Result::kUnreadable);
   if (const Result checked = Check(status, max_bytes);
       checked != Result::kRead) {
     return Refused(checked);
@@ -78,7 +66,7 @@ BoundedRead ReadBoundedFile(const std::string& path, std::uintmax_t max_bytes,
           std::min<std::uintmax_t>(bytes.size() + 65536, max_bytes + 1)));
     }
     const ssize_t got =
-        ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return Refused(Result::kUnreadable);
     if (got == 0) break;

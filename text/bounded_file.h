@@ -23,18 +23,19 @@ struct BoundedRead {
   std::string bytes;  // the whole content when kRead, else empty
 };
 
-// Whether a symbolic link at `path` itself may be followed.
-enum class LinkAtPath { kFollow, kRefuse };
+// The whole content of the regular file at `path` (links followed), of at
+// most `max_bytes`. The type and size are checked before the open, and the
+// open never waits (O_NONBLOCK), so a FIFO or a device is refused, never
+// read; the file actually opened is checked again by ReadOpenFile. kMissing
+// when there is no such file; kUnreadable for anything else that stops the
+// read (no permission, an I/O error).
+BoundedRead ReadBoundedFile(const std::string& path, std::uintmax_t max_bytes);
 
-// The whole content of the regular file at `path`, of at most `max_bytes`.
-// The type and size are checked before the open, and the open never waits
-// (O_NONBLOCK), so a FIFO or a device is refused, never read; the file
-// actually opened is checked again, and the read stops one byte past the
-// limit, so a file that grows meanwhile is refused rather than cut. With
-// LinkAtPath::kRefuse a link at `path` reads as kUnreadable. kMissing when
-// there is no such file; kUnreadable for anything else that stops the read
-// (no permission, an I/O error).
-BoundedRead ReadBoundedFile(const std::string& path, std::uintmax_t max_bytes,
-                            LinkAtPath link);
+// The content of the file open as `fd` from its current offset to its end,
+// when the descriptor is a regular file of at most `max_bytes`: kFolder,
+// kNotAFile or kTooLarge otherwise, kUnreadable for an I/O error; never
+// kMissing. The read stops one byte past the limit, so a file that grows
+// meanwhile is refused rather than cut. The descriptor stays open.
+BoundedRead ReadOpenFile(int fd, std::uintmax_t max_bytes);
 
 }  // namespace quillmark

@@ -15,8 +15,8 @@ using Result = BoundedRead::Result;
 using test_support::TempFolder;
 using test_support::WriteFile;
 
-// What each kind of path reads as, with a limit of 4 bytes and a link at
-// the path followed or refused.
+// What each kind of path reads as, with a limit of 4 bytes; a link is
+// followed.
 TEST(ReadBoundedFile, ReadsOnlyARegularFileWithinTheLimit) {
   TempFolder folder;
   WriteFile(folder.File("four"), "abcd");
@@ -26,22 +26,16 @@ TEST(ReadBoundedFile, ReadsOnlyARegularFileWithinTheLimit) {
   ASSERT_EQ(::symlink("four", folder.File("link").c_str()), 0);
   struct Case {
     const char* name;
-    LinkAtPath link;
     Result result;
     std::string bytes;
   } const cases[] = {
-      {"four", LinkAtPath::kRefuse, Result::kRead, "abcd"},
-      {"five", LinkAtPath::kRefuse, Result::kTooLarge, ""},
-      {"folder", LinkAtPath::kFollow, Result::kFolder, ""},
-      {"fifo", LinkAtPath::kFollow, Result::kNotAFile, ""},
-      {"missing", LinkAtPath::kFollow, Result::kMissing, ""},
-      {"link", LinkAtPath::kFollow, Result::kRead, "abcd"},
-      {"link", LinkAtPath::kRefuse, Result::kUnreadable, ""},
+      {"four", Result::kRead, "abcd"},   {"five", Result::kTooLarge, ""},
+      {"folder", Result::kFolder, ""},   {"fifo", Result::kNotAFile, ""},
+      {"missing", Result::kMissing, ""}, {"link", Result::kRead, "abcd"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) +
-                 (c.link == LinkAtPath::kFollow ? ", followed" : ", refused"));
-    const BoundedRead read = ReadBoundedFile(folder.File(c.name), 4, c.link);
+    SCOPED_TRACE(c.name);
+    const BoundedRead read = ReadBoundedFile(folder.File(c.name), 4);
     EXPECT_EQ(read.result, c.result);
     EXPECT_EQ(read.bytes, c.bytes);
   }

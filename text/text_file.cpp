@@ -64,8 +64,7 @@ void CheckIsText(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 std::string ReadTextFile(const std::string& path) {
-  BoundedRead read =
-      ReadBoundedFile(path, kMaxTextFileBytes, LinkAtPath::kFollow);
+  BoundedRead read = ReadBoundedFile(path, kMaxTextFileBytes);
   switch (read.result) {
     case BoundedRead::Result::kRead:
       CheckIsText(path, read.bytes);

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The real window run under a file-size limit (ulimit -f) smaller than the
+# settings file its close writes: the close's save must fail and say so
+# while the program goes on, never killed by SIGXFSZ, and the settings file
+# must stay as it was, with no temporary left beside it.
+#
+# Usage: file_size_e2e_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+source "$here/x_session.sh"
+cleanup() { stop_x_session; rm -rf "$work"; }
+trap cleanup EXIT
+
+start_x_session "$work"
+settings=$work/quillmark.INI
+# A settings file in the user's own folder would take the place of this one.
+export XDG_CONFIG_HOME=$work/config
+
+# Three labels of 1000 characters: the save writes more than 3 KiB.
+long=$(printf 'L%.0s' {1..1000})
+printf '%s\r\n' '[Table]' "1,0=$long" '1,1=1' "2,0=$long" '2,1=2' \
+  "3,0=$long" '3,1=3' >"$settings"
+cp "$settings" "$work/before.INI"
+
+# The limit, in bash's blocks of 1 KiB, holds for the program alone.
+cp "$build/quillmark" "$work/quillmark"
+(cd "$work" && ulimit -f 2 && exec timeout 120 ./quillmark) &
+APP_PID=$!
+WINDOW=$(find_window "$(main_window_title)")
+xdotool windowfocus --sync "$WINDOW"
+xdotool key alt+e
+
+# Whether process $1 runs: it exists and is no zombie waiting to be reaped.
+running() {
+  local pid comm state
+  read -r pid comm state _ 2>/dev/null <"/proc/$1/stat" && [[ $state != Z ]]
+}
+
+# The failed save shows a window of its own beside the main one, unless the
+# signal ended the program first.
+shown=
+for ((tries = 0; tries < 200; ++tries)); do
+  if ! running "$APP_PID"; then
+    status=0
+    wait "$APP_PID" || status=$?
+    APP_PID=
+    echo "the close under the file-size limit ended quillmark (status $status)" >&2
+    exit 1
+  fi
+  if xdotool search --onlyvisible --name . 2>/dev/null | grep -qvx "$WINDOW"; then
+    shown=1
+    break
+  fi
+  sleep 0.1
+done
+[[ -n $shown ]] || { echo "the failed save showed nothing" >&2; exit 1; }
+
+if ! cmp -s "$settings" "$work/before.INI"; then
+  echo "the failed save changed the settings file" >&2
+  exit 1
+fi
+leftovers=$(find "$work" -maxdepth 1 -name 'quillmark.INI.*')
+if [[ -n $leftovers ]]; then
+  echo "the failed save left files behind: $leftovers" >&2
+  exit 1
+fi
+echo "file-size limit: the save failed and said so, the program went on, the file stayed whole"
