@@ -8,11 +8,9 @@
 #include <optional>
 #include <ostream>
 
-#include "chart/chart.h"
 #include "cli/options.h"
 #include "export/export.h"
-#include "table/data_table.h"
-#include "table/paste_text.h"
+#include "session/session.h"
 #include "text/cp932.h"
 #include "text/error_display.h"
 #include "text/lines.h"
@@ -82,32 +80,28 @@ int Draw(std::string_view input, const CliOptions& options, std::ostream& out,
     err << MessageToOutput(cp932_message, options.Encoding) << '\n';
     return kExitFailure;
   };
-  const std::string text = InputToCp932(input, options.Encoding);
+  Session session;
+  session.SetOptions(options.Chart);
   // As in the window: a field too long for a chart line is an error, shown
   // with the full stop; a text that fills no table gives the paste's notice,
   // shown as it is.
+  std::optional<std::string> notice;
   try {
-    CheckPastedFields(text);
+    notice = session.Paste(InputToCp932(input, options.Encoding));
   } catch (const UserError& e) {
     return fail(WithFullStop(e.what()));
   }
-  DataTable table;
-  try {
-    FillTableFromText(table, text);
-  } catch (const UserError& e) {
-    return fail(e.what());
-  }
+  if (notice) return fail(*notice);
   std::string chart;
   try {
-    LastValues last_values{};
     // A chart has at least its empty line and the legend; as in any text
     // file, its last line ends too.
-    chart = JoinLines(RenderChart(table, options.Chart, last_values), "\n");
+    chart = JoinLines(session.Render(), "\n");
     chart += '\n';
   } catch (const UserError& e) {
     return fail(WithFullStop(e.what()));
   }
-  if (options.Html) chart = ReplaceSpacePairs(chart);
+  if (options.Chart.AsHtml) chart = ReplaceSpacePairs(chart);
   return WriteOut(out, Cp932ToOutput(chart, options.Encoding), err)
              ? kExitSuccess
              : kExitFailure;

@@ -1,5 +1,8 @@
-// One run of quillmark-chart: the pasted table in, the chart out, exactly as
-// the window's paste followed by one render on fresh last values.
+// One run of quillmark-chart: the pasted table in, the chart out, on the same
+// session core as the window: its paste, then one render on fresh last
+// values. Unlike the window, it draws at once even when row 1's value is a
+// bare zero ("0", "0." or "."): the window waits for more because the user
+// may still be typing that cell, while here the whole table is given.
 //
 // Streams only, so that a whole run is tested without a process; it never
 // touches the clipboard or a settings file.

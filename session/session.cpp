@@ -29,9 +29,12 @@ bool ChangeHandlerRuns(const SettingsRecord& before,
 
 }  // namespace
 
-Session::Session() : scale_label_(Utf8ToCp932(kDesignScaleLabel)) {
+Session::Session(TimerSwitch& timer)
+    : scale_label_(Utf8ToCp932(kDesignScaleLabel)), timer_(timer) {
   SwitchTimerOn();
 }
+
+Session::Session() : Session(own_timer_) {}
 
 void Session::SetInitialHeaders() {
   table_.TableCell(0, 0, InitialLabelHeader());
@@ -110,13 +113,23 @@ std::string Session::CopyText() const {
   return options_.AsHtml ? ReplaceSpacePairs(text) : text;
 }
 
-void Session::SwitchTimerOn() {
-  if (timer_on_) return;
-  timer_on_ = true;
-  ++timer_starts_;
+void Session::LoadSettings(const SettingsStore& store,
+                           std::string_view current_font_name) {
+  SetOptions(quillmark::LoadSettings(store, table_, current_font_name));
 }
 
-void Session::SwitchTimerOff() { timer_on_ = false; }
+void Session::WriteSettings(SettingsStore& store) const {
+  quillmark::WriteSettings(store, table_, options_);
+}
+
+// On while on changes nothing: the running count goes on.
+void Session::SwitchTimerOn() {
+  if (!timer_.IsOn()) timer_.SwitchOn();
+}
+
+void Session::SwitchTimerOff() {
+  if (timer_.IsOn()) timer_.SwitchOff();
+}
 
 void Session::KeepForUndo() { undo_.Keep(TableState::Of(table_, pane_)); }
 

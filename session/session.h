@@ -4,16 +4,15 @@
 // text and the re-render timer's state.
 //
 // No user interface and no clock: a front end turns its controls' events
-// into the calls below, shows what they return, and runs a real 2000 ms
-// timer as TimerOn() and TimerStarts() say (see "The re-render timer"). So
-// the window, quillmark-chart and the page apply the same rules and draw the
-// same chart, byte for byte. All texts are code page 932.
+// into the calls below and shows what they return, and its periodic 2000 ms
+// timer, which the session switches through TimerSwitch, calls
+// TimerExpired. So the window, quillmark-chart and the page apply the same
+// rules and draw the same chart, byte for byte. All texts are code page 932.
 //
 // Failures are thrown as UserError with the message for the user; each call
 // says what a failure leaves.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,11 +25,40 @@
 
 namespace quillmark {
 
+// The front end's re-render timer as the session switches it: periodic,
+// 2000 ms, either on or off. The front end calls Session::TimerExpired at
+// each expiry while it is on.
+class TimerSwitch {
+ public:
+  virtual ~TimerSwitch() = default;
+  virtual bool IsOn() const = 0;
+  // Starts a fresh count. REQUIRES: !IsOn().
+  virtual void SwitchOn() = 0;
+  virtual void SwitchOff() = 0;
+};
+
+// A timer that is only a state, for a front end that draws once
+// (quillmark-chart) and for tests.
+class TimerState final : public TimerSwitch {
+ public:
+  bool IsOn() const override { return on_; }
+  void SwitchOn() override { on_ = true; }
+  void SwitchOff() override { on_ = false; }
+
+ private:
+  bool on_ = false;
+};
+
 class Session {
  public:
   // A fresh start: every cell empty, the options of a first run, all last
-  // values 0, nothing kept for undo, an empty pane, the timer on.
+  // values 0, nothing kept for undo, an empty pane, and `timer` switched on
+  // (it must outlive the session). Without a timer of the front end's, the
+  // session keeps a TimerState of its own.
+  explicit Session(TimerSwitch& timer);
   Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   const DataTable& Table() const { return table_; }
   const SettingsRecord& Options() const { return options_; }
@@ -116,16 +144,16 @@ class Session {
 
   // --- The settings file --------------------------------------------------
 
-  // --- The re-render timer ------------------------------------------------
-  //
-  // The session keeps the timer's state; the front end keeps a real
-  // periodic 2000 ms timer in step with it after every call: off while
-  // TimerOn() is false; running while it is true, started afresh whenever
-  // TimerStarts() has changed since the front end last looked, and left
-  // counting otherwise. At each expiry it calls TimerExpired().
-  bool TimerOn() const { return timer_on_; }
-  // How many times the timer has gone from off to on (its start included).
-  std::uint64_t TimerStarts() const { return timer_starts_; }
+  // The table and the options from the settings (LoadSettings): the data
+  // rows are replaced, the options set as SetOptions sets them. A missing
+  // FontName gives `current_font_name`. Never fails.
+  void LoadSettings(const SettingsStore& store,
+                    std::string_view current_font_name);
+  // The table and the options into the settings' 110 entries
+  // (WriteSettings); committing a file is the caller's.
+  void WriteSettings(SettingsStore& store) const;
+
+  bool TimerOn() const { return timer_.IsOn(); }
 
  private:
   void SwitchTimerOn();
@@ -138,8 +166,8 @@ class Session {
   UndoSlot undo_;
   std::string pane_;
   std::string scale_label_;
-  bool timer_on_ = false;
-  std::uint64_t timer_starts_ = 0;
+  TimerState own_timer_;
+  TimerSwitch& timer_;
 };
 
 }  // namespace quillmark

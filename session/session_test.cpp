@@ -24,11 +24,26 @@ std::string FailureOf(const std::function<void()>& call) {
   return "";
 }
 
-// A session whose table holds `rows` from row 1 on, cleared after them,
-// with an empty undo slot, the timer off after a render, and `pane` typed
-// into the pane.
-Session SessionWith(const Rows& rows, std::string pane = "chart") {
-  Session session;
+// The front end's timer: counts how often a fresh count was started.
+class CountingTimer final : public TimerSwitch {
+ public:
+  bool IsOn() const override { return on_; }
+  void SwitchOn() override {
+    EXPECT_FALSE(on_) << "switched on while on";
+    on_ = true;
+    ++starts;
+  }
+  void SwitchOff() override { on_ = false; }
+
+  int starts = 0;
+
+ private:
+  bool on_ = false;
+};
+
+// Fills `session`: `rows` from row 1 on, cleared after them, with an empty
+// undo slot, the timer off after a render, and `pane` typed into the pane.
+void Prepare(Session& session, const Rows& rows, std::string pane = "chart") {
   session.Clear();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     session.EditCell(0, int(i) + 1, rows[i].first);
@@ -36,7 +51,6 @@ Session SessionWith(const Rows& rows, std::string pane = "chart") {
   }
   EXPECT_EQ(session.TimerExpired(), Session::Tick::kRendered);
   session.SetPaneText(std::move(pane));
-  return session;
 }
 
 Rows RowsOf(const Session& session, int count) {
@@ -49,9 +63,10 @@ Rows RowsOf(const Session& session, int count) {
 }
 
 TEST(SessionTest, AFreshStartHasTheTimerOnAndNothingElse) {
-  const Session session;
+  CountingTimer timer;
+  const Session session(timer);
   EXPECT_TRUE(session.TimerOn());
-  EXPECT_EQ(session.TimerStarts(), 1u);
+  EXPECT_EQ(timer.starts, 1);
   EXPECT_EQ(session.Table().TableCell(0, 1), "");
   EXPECT_EQ(session.Table().TableCell(1, 1), "");
   EXPECT_EQ(session.PaneText(), "");
@@ -84,7 +99,8 @@ TEST(SessionTest, PasteReplacesTheTableOrSaysWhyNot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Session session = SessionWith({{"typed", "5"}});
+    Session session;
+    Prepare(session, {{"typed", "5"}});
     ASSERT_FALSE(session.TimerOn());
     std::optional<std::string> notice;
     EXPECT_EQ(FailureOf([&] { notice = session.Paste(c.pasted); }), c.error);
@@ -103,7 +119,8 @@ TEST(SessionTest, PasteReplacesTheTableOrSaysWhyNot) {
 TEST(SessionTest, ClearEmptiesTableAndPaneAndLeavesTheTimer) {
   for (const bool timer_on : {false, true}) {
     SCOPED_TRACE(timer_on);
-    Session session = SessionWith({{"A", "1"}});
+    Session session;
+    Prepare(session, {{"A", "1"}});
     if (timer_on) session.KeyReleasedInGrid();
     session.CentreHeaders(133, 93);
     const std::string header = session.Table().TableCell(0, 0);
@@ -138,22 +155,24 @@ TEST(SessionTest, UndoAndRedoOfThePasteOrClearBeforeAnyTyping) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Session session = SessionWith({{"A", "1"}}, "old chart");
+    CountingTimer timer;
+    Session session(timer);
+    Prepare(session, {{"A", "1"}}, "old chart");
     c.command(session);
     if (c.type_afterwards) session.EditCell(0, 1, "typed");
     const Rows before_undo = RowsOf(session, 1);
     const std::string pane_before_undo = session.PaneText();
-    const std::uint64_t starts = session.TimerStarts();
+    const int starts = timer.starts;
     const bool timer_was_on = session.TimerOn();
     EXPECT_EQ(session.Undo(), !c.type_afterwards);
     EXPECT_EQ(RowsOf(session, 1), c.after_undo);
     if (c.type_afterwards) {
-      EXPECT_EQ(session.TimerStarts(), starts);
+      EXPECT_EQ(timer.starts, starts);
       continue;
     }
     // The undo switches the timer on (starting a count only from off).
     EXPECT_TRUE(session.TimerOn());
-    EXPECT_EQ(session.TimerStarts(), starts + (timer_was_on ? 0 : 1));
+    EXPECT_EQ(timer.starts, starts + (timer_was_on ? 0 : 1));
     EXPECT_EQ(session.PaneText(), "old chart");
     EXPECT_TRUE(session.Undo());  // redo
     EXPECT_EQ(RowsOf(session, 1), before_undo);
@@ -162,7 +181,8 @@ TEST(SessionTest, UndoAndRedoOfThePasteOrClearBeforeAnyTyping) {
 }
 
 TEST(SessionTest, TypingBeforeTheCommandIsWhatUndoBringsBack) {
-  Session session = SessionWith({{"A", "1"}});
+  Session session;
+  Prepare(session, {{"A", "1"}});
   session.EditCell(1, 1, "7");
   session.Paste("B,2");
   EXPECT_TRUE(session.Undo());
@@ -203,7 +223,8 @@ TEST(SessionTest, OptionChangesSwitchTheTimerOnAsTheirControlsDo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Session session = SessionWith({{"A", "1"}});
+    Session session;
+    Prepare(session, {{"A", "1"}});
     SettingsRecord options = session.Options();
     c.change(options);
     session.SetOptions(options);
@@ -231,14 +252,15 @@ TEST(SessionTest, EnablingFollowsTheNumberBoxAndTheScaleMode) {
 // On while on keeps the count going; a key released in the grid starts it
 // afresh even while on.
 TEST(SessionTest, TheTimerStartsAfreshOnlyFromOffOrAfterAKeyInTheGrid) {
-  Session session;
+  CountingTimer timer;
+  Session session(timer);
   SettingsRecord options = session.Options();
   options.Material = "*";
   session.SetOptions(options);
-  EXPECT_EQ(session.TimerStarts(), 1u);
+  EXPECT_EQ(timer.starts, 1);
   session.KeyReleasedInGrid();
   EXPECT_TRUE(session.TimerOn());
-  EXPECT_EQ(session.TimerStarts(), 2u);
+  EXPECT_EQ(timer.starts, 2);
   session.EditCell(1, 1, "5");
   session.EditCell(0, 1, "A");
   EXPECT_EQ(session.TimerExpired(), Session::Tick::kRendered);
@@ -247,7 +269,7 @@ TEST(SessionTest, TheTimerStartsAfreshOnlyFromOffOrAfterAKeyInTheGrid) {
   EXPECT_FALSE(session.TimerOn());
   options.Material = "#";
   session.SetOptions(options);
-  EXPECT_EQ(session.TimerStarts(), 3u);
+  EXPECT_EQ(timer.starts, 3);
 }
 
 // The renderer runs only when row 1's value is something other than a bare
