@@ -77,8 +77,8 @@ TEST(ReadTextFile, RefusesContentThatIsNoTextToPaste) {
       {"NUL first", std::string("\0A,1\n", 5),
        "の 1 行目に NUL バイトがあります"},
       {"NUL in line 3 after CR LF and a lone CR",
-       std::string("A,1\r\nB,2\rC,\0", 14), "の 3 行目に NUL バイトがあります"},
-      {"NUL after a lone CR before LF", std::string("A,1\n\r\nB\r\0", 11),
+       std::string("A,1\r\nB,2\rC,\0", 12), "の 3 行目に NUL バイトがあります"},
+      {"NUL after a lone CR before LF", std::string("A,1\n\r\nB\r\0", 9),
        "の 4 行目に NUL バイトがあります"},
       {"UTF-16 little-endian",
        std::string("\xFF\xFE"
