@@ -14,7 +14,9 @@
 #include "text/cp932.h"
 #include "text/error_display.h"
 #include "text/lines.h"
+#include "text/text_file.h"
 #include "text/user_error.h"
+#include "text/utf8.h"
 
 namespace quillmark {
 namespace {
@@ -49,14 +51,10 @@ bool WriteOut(std::ostream& out, std::string_view text, std::ostream& err) {
   return false;
 }
 
-// The input as code page 932, with a UTF-8 byte order mark dropped: editors
-// put one at the start of a file, and it has no code page 932 form.
+// The input as code page 932, without a UTF-8 byte order mark.
 std::string InputToCp932(std::string_view input, Encoding encoding) {
   if (encoding == Encoding::kCp932) return std::string(input);
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (input.starts_with(kByteOrderMark))
-    input.remove_prefix(kByteOrderMark.size());
-  return Utf8ToCp932(input);
+  return Utf8ToCp932(WithoutByteOrderMark(input));
 }
 
 std::string Cp932ToOutput(std::string_view cp932, Encoding encoding) {
@@ -116,7 +114,7 @@ std::optional<std::string> ReadInput(const CliOptions& options,
   std::optional<std::string> input;
   if (!from_file || file.is_open()) input = ReadAll(from_file ? file : in);
   if (input && input->size() > kMaxInputBytes) {
-    err << kProgram << ": input is larger than 64 MiB\n";
+    err << kProgram << ": input is larger than " << InputLimitText() << '\n';
     return std::nullopt;
   }
   // The paste would end the text at a NUL byte and drop the rest unseen.

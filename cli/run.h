@@ -19,20 +19,17 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;  // the table, the chart or FILE failed
 inline constexpr int kExitUsage = 2;    // a command line not understood
 
-// The largest input read; a larger one fails without being held in memory.
-inline constexpr std::size_t kMaxInputBytes = std::size_t{64} * 1024 * 1024;
-
 // Runs the program on the arguments after its name; `in` is standard input,
 // read when no FILE is named. The chart (or the help) goes to `out`, one LF
 // after each line; a failure's message goes to `err` (the table's and the
 // chart's in the chosen encoding, the chart's with the error display's full
 // stop, either cut down as the window's message box cuts a message too long
 // for a screen: ShortenForDisplay). Failures besides the table's and the
-// chart's: an input larger than kMaxInputBytes ("quillmark-chart: input is
-// larger than 64 MiB", read no further than one byte beyond), an input holding
-// a NUL byte ("quillmark-chart: the input holds a NUL byte on line N", lines
-// counted as the paste cuts them) and an `out` that cannot be written or
-// flushed. Returns the exit status.
+// chart's: an input larger than kMaxInputBytes of text/text_file.h
+// ("quillmark-chart: input is larger than 64 MiB", read no further than one
+// byte beyond), an input holding a NUL byte ("quillmark-chart: the input
+// holds a NUL byte on line N", lines counted as the paste cuts them) and an
+// `out` that cannot be written or flushed. Returns the exit status.
 int RunCli(const std::vector<std::string>& args, std::istream& in,
            std::ostream& out, std::ostream& err);
 

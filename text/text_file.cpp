@@ -11,8 +11,6 @@
 namespace quillmark {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // `before` + the path + `after`, in code page 932.
 UserError FileError(std::string_view before, const std::string& path,
                     std::string_view after = {}) {
@@ -32,7 +30,8 @@ UserError UnreadableError(const std::string& path) {
   return FileError("ファイル ", path, " を読み込めません");
 }
 UserError TooLargeError(const std::string& path) {
-  return FileError("ファイル ", path, " は大きすぎます（64 MiB まで）");
+  return FileError("ファイル ", path,
+                   " は大きすぎます（" + InputLimitText() + " まで）");
 }
 UserError EmptyError(const std::string& path) {
   return FileError("ファイル ", path, " は空です");
@@ -63,8 +62,12 @@ void CheckIsText(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
+std::string InputLimitText() {
+  return std::to_string(kMaxInputBytes >> 20) + " MiB";
+}
+
 std::string ReadTextFile(const std::string& path) {
-  BoundedRead read = ReadBoundedFile(path, kMaxTextFileBytes);
+  BoundedRead read = ReadBoundedFile(path, kMaxInputBytes);
   switch (read.result) {
     case BoundedRead::Result::kRead:
       CheckIsText(path, read.bytes);
@@ -90,7 +93,7 @@ const std::string& OneFileAtATimeMessage() {
 
 std::string FileTextToCp932(std::string_view bytes) {
   if (!IsUtf8(bytes)) return std::string(bytes);
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(3);
+  bytes = WithoutByteOrderMark(bytes);
   return Utf8ToCp932(bytes);
 }
 

@@ -123,13 +123,13 @@ TEST(ReadTextFile, ReadsExactlySixtyFourMiBAndRefusesOneByteMore) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     const std::string block(1 << 20, 'x');
-    for (std::uintmax_t i = 0; i < kMaxTextFileBytes >> 20; ++i) {
+    for (std::size_t i = 0; i < kMaxInputBytes >> 20; ++i) {
       ASSERT_EQ(::write(fd, block.data(), block.size()), ssize_t(block.size()));
     }
     ::close(fd);
   }
-  EXPECT_EQ(ReadTextFile(path).size(), kMaxTextFileBytes);
-  MakeFileOfSize(path, off_t(kMaxTextFileBytes) + 1);
+  EXPECT_EQ(ReadTextFile(path).size(), kMaxInputBytes);
+  MakeFileOfSize(path, off_t(kMaxInputBytes) + 1);
   EXPECT_EQ(RefusalOf(path),
             "ファイル " + path + " は大きすぎます（64 MiB まで）");
 }

@@ -62,6 +62,14 @@ constexpr Utf8Char DecodeUtf8(std::string_view bytes) {
 // True when `bytes` is well-formed UTF-8 throughout. ASCII text is.
 bool IsUtf8(std::string_view bytes);
 
+// `utf8` without a byte order mark at its start: editors put one at the
+// start of a file, and it has no code page 932 form.
+constexpr std::string_view WithoutByteOrderMark(std::string_view utf8) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  return utf8.starts_with(kByteOrderMark) ? utf8.substr(kByteOrderMark.size())
+                                          : utf8;
+}
+
 // Appends the UTF-8 form of `code_point` to `out`.
 // REQUIRES: code_point is a Unicode scalar value (at most U+10FFFF, no
 // surrogate).
