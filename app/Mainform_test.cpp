@@ -118,6 +118,11 @@ void OnFontDialog(
 
 constexpr int kIntervalMs = quillmark::RerenderTimer::kIntervalMs;
 
+// The header texts of a first show, with their ideographic spaces.
+const std::string kInitialLabelHeader =
+    Utf8ToCp932("\u3000    \u3000  \u3000ラベル");
+const std::string kInitialValueHeader = Utf8ToCp932("\u3000    \u3000数値");
+
 // Bounds on what a re-render count has left, from a clock of the test's own
 // that read `clock_ms`. A count begun before the clock started has at most
 // the interval less the clock's time left; one begun after it has at least
@@ -395,8 +400,8 @@ TEST_F(TMainTest, FirstShowLaysOutBesideTheRealLabelWidths) {
 
 TEST_F(TMainTest, FirstShowSetsTheInitialHeadersAndClearedRows) {
   ASSERT_TRUE(ShowWindow());
-  EXPECT_EQ(Cell(0, 0), quillmark::InitialLabelHeader());
-  EXPECT_EQ(Cell(1, 0), quillmark::InitialValueHeader());
+  EXPECT_EQ(Cell(0, 0), kInitialLabelHeader);
+  EXPECT_EQ(Cell(1, 0), kInitialValueHeader);
   EXPECT_EQ(Cell(0, 50), std::string());
   EXPECT_EQ(Cell(1, 50), std::string("0"));
   EXPECT_TRUE(messages_.errors.empty());
@@ -433,7 +438,7 @@ TEST_F(TMainTest, ClearEmptiesEveryDataRowAndTheOutputOnly) {
       EXPECT_EQ(Cell(0, row), std::string());
       EXPECT_EQ(Cell(1, row), std::string("0"));
     }
-    EXPECT_EQ(Cell(0, 0), quillmark::InitialLabelHeader());
+    EXPECT_EQ(Cell(0, 0), kInitialLabelHeader);
     EXPECT_EQ(main_->Editor->toPlainText(), QString());
     EXPECT_EQ(main_->Timer1.IsActive(), timer_on);
   }
@@ -764,7 +769,7 @@ TEST_F(TMainTest, LoadRestoresEveryEntryItReads) {
   EXPECT_EQ(Cell(1, 3), std::string("0"));
   EXPECT_EQ(Cell(0, 50), Utf8ToCp932("最後"));
   EXPECT_EQ(Cell(1, 50), std::string("-3"));
-  EXPECT_EQ(Cell(0, 0), quillmark::InitialLabelHeader());
+  EXPECT_EQ(Cell(0, 0), kInitialLabelHeader);
   EXPECT_FALSE(main_->chkWriteNum->isChecked());
   EXPECT_TRUE(main_->chkWriteUnit->isChecked());
   EXPECT_TRUE(main_->chkAsHTML->isChecked());
