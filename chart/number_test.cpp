@@ -3,9 +3,11 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "chart/chart.h"
+#include "chart/x87_bits.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
 
@@ -19,10 +21,9 @@ struct Accepted {
 
 class TextToNumberAccepts : public testing::TestWithParam<Accepted> {};
 
+// Compared bit for bit, so the sign of a zero counts.
 TEST_P(TextToNumberAccepts, ReadsTheNumber) {
-  const long double number = TextToNumber(GetParam().text);
-  EXPECT_EQ(number, GetParam().expected) << GetParam().text;
-  EXPECT_EQ(std::signbit(number), std::signbit(GetParam().expected))
+  EXPECT_EQ(BitsOf(TextToNumber(GetParam().text)), BitsOf(GetParam().expected))
       << GetParam().text;
 }
 
@@ -91,25 +92,97 @@ TEST(TextToNumber, AgreesWithStrtoldAroundTheShortcut) {
         "1234567890123456789e-27", "1234567890123456789e-28",
         "12345678901234567891", "0.000000000000000000000000001",
         "4.9406564584124654e-324", "1.7976931348623157e308", "123.456e-5"}) {
-    EXPECT_EQ(TextToNumber(text), std::strtold(text, nullptr)) << text;
+    EXPECT_EQ(BitsOf(TextToNumber(text)), BitsOf(std::strtold(text, nullptr)))
+        << text;
+  }
+}
+
+// Up to 40 digits, the point anywhere or nowhere, exponents over the whole
+// extended range and often next to the shortcut's.
+std::string RandomNumberText(std::mt19937_64& random) {
+  const auto between = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  std::string text = between(0, 2) == 0 ? "-" : "";
+  const int digits = between(1, 40);
+  const int point = between(-1, digits);
+  for (int i = 0; i < digits; ++i) {
+    if (i == point) text += '.';
+    text += static_cast<char>('0' + between(0, 9));
+  }
+  if (between(0, 3) == 0) return text;
+  const int exponent = between(0, 1) == 0   ? between(-30, 30)
+                       : between(0, 1) == 0 ? between(-4999, 4999)
+                                            : between(-340, 340);
+  return text + "e" + std::to_string(exponent);
+}
+
+TEST(TextToNumber, AgreesWithStrtoldOnRandomNumbers) {
+  std::mt19937_64 random(3);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string text = RandomNumberText(random);
+    const long double expected = std::strtold(text.c_str(), nullptr);
+    if (std::isinf(expected)) {
+      EXPECT_THROW(TextToNumber(text), UserError) << text;
+    } else {
+      ASSERT_EQ(BitsOf(TextToNumber(text)), BitsOf(expected)) << text;
+    }
+  }
+}
+
+// Nothing is computed beyond 10^5000 (always overflow) or below 10^-5000
+// (always 0); next to both cuts, and at the ends of the extended range, the
+// reading agrees with strtold.
+TEST(TextToNumber, AgreesWithStrtoldAtTheEndsOfItsRange) {
+  for (const char* text :
+       {"1e4999", "0.1e4999", "10e4999", "1e4932",
+        "1.18973149535723176502e4932", "1.18973149535723176508e4932",
+        "1.189731495357231765085759326628007e4932", "0.1e-4999", "0.01e-4999",
+        "0.001e-4999", "0.0999e-4999", "3.6451995318824746025e-4951",
+        "1.82259976594123730126e-4951", "1.8225997659412373012e-4951",
+        "1.8225997659412373013e-4951", "3.3621031431120935063e-4932"}) {
+    const long double expected = std::strtold(text, nullptr);
+    if (std::isinf(expected)) {
+      EXPECT_THROW(TextToNumber(text), UserError) << text;
+    } else {
+      EXPECT_EQ(BitsOf(TextToNumber(text)), BitsOf(expected)) << text;
+    }
+  }
+}
+
+TEST(TextToNumber, AgreesWithStrtoldBeyondTheKeptDigits) {
+  std::mt19937_64 random(14);
+  for (int i = 0; i < 6; ++i) {
+    std::string text = "0.";
+    const auto digits =
+        std::uniform_int_distribution<int>(12001, 40000)(random);
+    for (int d = 0; d < digits; ++d) {
+      text += static_cast<char>('0' + random() % 10);
+    }
+    text += "e" + std::to_string(
+                      std::uniform_int_distribution<int>(-4900, 4900)(random));
+    EXPECT_EQ(BitsOf(TextToNumber(text)),
+              BitsOf(std::strtold(text.c_str(), nullptr)))
+        << digits << " digits";
   }
 }
 
 TEST(TextToNumber, MegabyteOfDigitsIsReadCorrectly) {
   const std::string thirds = "0." + std::string(1'000'000, '3');
-  EXPECT_EQ(TextToNumber(thirds), 1.0L / 3);
+  EXPECT_EQ(BitsOf(TextToNumber(thirds)), BitsOf(1.0L / 3));
 
   // A nonzero digit far past the first 12,000 still decides a tie.
   const std::string halfway =
       "1.0000000000000000000542101086242752217003726400434970855712890625";
-  EXPECT_EQ(TextToNumber(halfway + std::string(1'000'000, '0')), 1.0L);
-  EXPECT_EQ(TextToNumber(halfway + std::string(1'000'000, '0') + "1"),
-            1.0L + 0x1p-63L);
+  EXPECT_EQ(BitsOf(TextToNumber(halfway + std::string(1'000'000, '0'))),
+            BitsOf(1.0L));
+  EXPECT_EQ(BitsOf(TextToNumber(halfway + std::string(1'000'000, '0') + "1")),
+            BitsOf(1.0L + 0x1p-63L));
 
   const std::string leading_zeros = std::string(1'000'000, '0') + "7.25";
-  EXPECT_EQ(TextToNumber(leading_zeros), 7.25L);
+  EXPECT_EQ(BitsOf(TextToNumber(leading_zeros)), BitsOf(7.25L));
   const std::string tiny = "0." + std::string(1'000'000, '0') + "1";
-  EXPECT_EQ(TextToNumber(tiny), 0);
+  EXPECT_EQ(BitsOf(TextToNumber(tiny)), BitsOf(0.0L));
 }
 
 TEST(TextToNumber, MegabyteNumberBeyondRangeFails) {
@@ -123,7 +196,7 @@ TEST(TextToNumber, IgnoresTheProcessLocale) {
   if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
     GTEST_SKIP() << "no locale with a decimal comma installed";
   }
-  EXPECT_EQ(TextToNumber("1.5"), 1.5L);
+  EXPECT_EQ(BitsOf(TextToNumber("1.5")), BitsOf(1.5L));
   EXPECT_THROW(TextToNumber("1,5"), UserError);
   EXPECT_EQ(NumberToText(0.29), "0.29");
   std::setlocale(LC_NUMERIC, restore.c_str());
@@ -185,7 +258,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Truncated{1.7976931348623157e308, 1.7e308},
                     // 10^k stays in extended range for subnormal x.
                     Truncated{1.23456e-310, 1.2e-310},
-                    Truncated{5e-324, 5e-324}));
+                    Truncated{5e-324, 5e-324},
+                    // The desktop's ⌈log10⌉ is one off at these doubles, the
+                    // exact one is not; both keep the same digits.
+                    Truncated{1e7, 1e7}, Truncated{1e15, 1e15},
+                    Truncated{1e80, 1e80}, Truncated{-1e303, -1e303},
+                    Truncated{1e-306, 1e-306}, Truncated{-1e-41, -1e-41}));
 
 TEST(DeclinesToRender, OnlyTheThreeExactTexts) {
   for (const char* text : {"0", "0.", "."}) {
