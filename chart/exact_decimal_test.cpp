@@ -338,5 +338,29 @@ TEST(CeilLog10, IsExactOnRandomDoubles) {
   EXPECT_EQ(hardware_differs, 0);
 }
 
+// Where log10l is one off, ⌊x × 10^k⌋ / 10^k keeps the same digits with its
+// k as with the exact one, for every count of digits: so TruncateDigits
+// takes the exact ⌈log10⌉ and the charts drawn so far stay as they were.
+TEST(CeilLog10, WhereLog10lIsOneOffTheKeptDigitsAreTheSame) {
+  const auto truncated = [](double x, int k) {
+    const long double c =
+        std::strtold(("1e" + std::to_string(k)).c_str(), nullptr);
+    const auto product = static_cast<double>(static_cast<long double>(x) * c);
+    return static_cast<double>(std::floor(static_cast<long double>(product)) /
+                               c);
+  };
+  for (const auto& [m, hardware] : kHardwareCeilLog10Differs) {
+    const double nearest =
+        std::strtod(("1e" + std::to_string(m)).c_str(), nullptr);
+    for (const double x : {nearest, -nearest}) {
+      for (int d = 1; d <= 17; ++d) {
+        EXPECT_EQ(truncated(x, d - hardware), truncated(x, d - CeilLog10(x)))
+            << "10^" << m << ", sign " << (x < 0 ? "-" : "+") << ", " << d
+            << " digits";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillmark

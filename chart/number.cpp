@@ -162,21 +162,6 @@ std::optional<Extended> ParseNumber(std::string_view text) {
 // included.
 Extended PowerOfTen(int k) { return *ToExtended(false, Significand{"1", k}); }
 
-// ⌈log10 |x|⌉ for a finite x other than 0. The desktop keeps the x87 unit's
-// logarithm, whose result the charts drawn so far follow. Next to a few
-// powers of ten it is one off: one more for 1e7, 1e14 and 1e15, m instead
-// of m + 1 for the double just above 10^m with m = 80, 164, 277, 303 and
-// 48 negative m; TruncateDigits keeps the same digits either way there.
-// The software path computes the exact value.
-int CeilLog10OfDouble(double x) {
-  if constexpr (kHardwareExtended) {
-    return static_cast<int>(
-        std::ceil(std::log10(std::fabs(static_cast<long double>(x)))));
-  } else {
-    return CeilLog10(x);
-  }
-}
-
 // The general format's pieces: up to 15 significant digits without trailing
 // zeros and the decimal exponent of the first one, after rounding.
 struct Decimal {
@@ -238,7 +223,10 @@ std::string NumberToText(double value) {
 
 double TruncateDigits(double x, int d) {
   if (x == 0 || !std::isfinite(x)) return x;
-  const int k = d - CeilLog10OfDouble(x);
+  // The exact ⌈log10 |x|⌉, not glibc's log10l: next to a few powers of
+  // ten (1e7, 1e14, 1e15 and 52 others) that is one off, though the digits
+  // kept come out the same either way.
+  const int k = d - CeilLog10(x);
   const Extended c = PowerOfTen(k);
   const Extended kept = Floor(RoundedToDouble(static_cast<Extended>(x) * c));
   return static_cast<double>(kept / c);
