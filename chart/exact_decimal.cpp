@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "chart/bit_cast.h"
+
 namespace quillmark {
 namespace {
 
@@ -209,7 +211,7 @@ bool AtMostPowerOfTen(Word m, long long binary_exponent,
 
 int CeilLog10(double x) {
   // |x| = m × 2^binary_exponent with a whole m below 2^53.
-  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto bits = BitCast<std::uint64_t>(x);
   const auto biased = static_cast<long long>((bits >> 52) & 0x7ff);
   const Word fraction = bits & ((Word{1} << 52) - 1);
   const Word m = biased == 0 ? fraction : fraction | (Word{1} << 52);

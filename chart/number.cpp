@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -169,11 +170,15 @@ struct Decimal {
   int exponent = 0;
 };
 
+// printf's "%.14e" rounds the exact binary value to 15 digits, ties to
+// even, as std::to_chars does: glibc's and emscripten's (musl's) printf give
+// the same digits (scripts/differential holds the two against each other),
+// while emscripten's libc++ has no to_chars for doubles. The decimal point,
+// which the locale chooses, is skipped with the other non-digits.
 Decimal FifteenDigits(double magnitude) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                    std::chars_format::scientific, 14);
-  const std::string_view text(buffer, result.ptr - buffer);
+  const int length = std::snprintf(buffer, sizeof buffer, "%.14e", magnitude);
+  const std::string_view text(buffer, static_cast<std::size_t>(length));
   const std::size_t e = text.find('e');
   Decimal d;
   for (char c : text.substr(0, e)) {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "chart/bit_cast.h"
+
 namespace quillmark {
 namespace {
 
@@ -133,7 +135,7 @@ SoftExtended SoftExtended::FromMagnitude(bool negative,
 }
 
 SoftExtended::SoftExtended(double x) {
-  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto bits = BitCast<std::uint64_t>(x);
   const bool negative = (bits >> 63) != 0;
   const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -165,29 +167,28 @@ SoftExtended::operator double() const {
   const Unpacked u = Unpack(*this);
   const std::uint64_t sign = u.negative ? std::uint64_t{1} << 63 : 0;
   const auto infinity = sign | (std::uint64_t{0x7ff} << 52);
-  if (IsInf()) return std::bit_cast<double>(infinity);
-  if (u.significand == 0) return std::bit_cast<double>(sign);
+  if (IsInf()) return BitCast<double>(infinity);
+  if (u.significand == 0) return BitCast<double>(sign);
   // The number is 1.f × 2^power; a double keeps 53 bits from 2^-1022 up and
   // the places down to 2^-1074 below it.
   const int power = u.exponent - kBias;
-  if (power > 1023) return std::bit_cast<double>(infinity);
+  if (power > 1023) return BitCast<double>(infinity);
   const int dropped = 11 + (power < -1022 ? -1022 - power : 0);
-  if (dropped > 64) return std::bit_cast<double>(sign);
+  if (dropped > 64) return BitCast<double>(sign);
   std::uint64_t kept = RoundedShift(u.significand, dropped);
   if (power < -1022) {
     // A subnormal double; 2^52 here is the smallest normal one, whose
     // encoding follows on directly.
-    return std::bit_cast<double>(sign | kept);
+    return BitCast<double>(sign | kept);
   }
   int biased = power + 1023;
   if (kept == std::uint64_t{1} << 53) {
     kept >>= 1;
     ++biased;
-    if (biased == 0x7ff) return std::bit_cast<double>(infinity);
+    if (biased == 0x7ff) return BitCast<double>(infinity);
   }
-  return std::bit_cast<double>(sign |
-                               (static_cast<std::uint64_t>(biased) << 52) |
-                               (kept & ((std::uint64_t{1} << 52) - 1)));
+  return BitCast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) |
+                         (kept & ((std::uint64_t{1} << 52) - 1)));
 }
 
 SoftExtended operator-(SoftExtended x) {

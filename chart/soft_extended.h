@@ -71,7 +71,7 @@ class SoftExtended {
   // finite number.
   friend std::weak_ordering operator<=>(SoftExtended a, SoftExtended b);
   friend bool operator==(SoftExtended a, SoftExtended b) {
-    return std::is_eq(a <=> b);
+    return (a <=> b) == std::weak_ordering::equivalent;
   }
 
   // x rounded to a whole number, ties to even (x87 FRNDINT): the sign of a
