@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 #include "cli/options.h"
 #include "export/export.h"
@@ -110,7 +112,16 @@ std::optional<std::string> ReadInput(const CliOptions& options,
   const bool from_file = options.File && *options.File != "-";
   errno = 0;
   std::ifstream file;
-  if (from_file) file.open(*options.File, std::ios::binary);
+  // A folder opens as a file and fails at the first read; but libc++ (the
+  // WebAssembly build's library) reports no read error, and the folder
+  // would read as empty there. So it is refused before, with the error the
+  // read would give.
+  if (std::error_code error;
+      from_file && std::filesystem::is_directory(*options.File, error)) {
+    errno = EISDIR;
+  } else if (from_file) {
+    file.open(*options.File, std::ios::binary);
+  }
   std::optional<std::string> input;
   if (!from_file || file.is_open()) input = ReadAll(from_file ? file : in);
   if (input && input->size() > kMaxInputBytes) {
