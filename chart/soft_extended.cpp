@@ -52,10 +52,51 @@ std::uint64_t High(Wide w) { return static_cast<std::uint64_t>(w >> 64); }
 std::uint64_t Low(Wide w) { return static_cast<std::uint64_t>(w); }
 
 // w shifted right by `shift` bits, any bit shifted out kept in the lowest.
+// Worked in 64-bit halves: a 128-bit shift by a variable amount is a
+// library call on WebAssembly, which has no 128-bit registers.
 Wide ShiftRightSticky(Wide w, int shift) {
-  if (shift >= 128) return w != 0 ? 1 : 0;
-  const Wide rest = w & ((Wide{1} << shift) - 1);
-  return (w >> shift) | (rest != 0 ? 1 : 0);
+  const auto high = static_cast<std::uint64_t>(w >> 64);
+  const auto low = static_cast<std::uint64_t>(w);
+  if (shift == 0) return w;
+  if (shift >= 128) return (high | low) != 0 ? 1 : 0;
+  if (shift >= 64) {
+    const int within = shift - 64;
+    const std::uint64_t lost =
+        low | (within == 0 ? 0 : high & ((std::uint64_t{1} << within) - 1));
+    return Wide{(within == 0 ? high : high >> within) | (lost != 0 ? 1 : 0)};
+  }
+  const std::uint64_t lost = low & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t new_low =
+      (low >> shift) | (high << (64 - shift)) | (lost != 0 ? 1 : 0);
+  return (Wide{high >> shift} << 64) | new_low;
+}
+
+// w shifted left by `shift` bits, 0 <= shift < 128, in 64-bit halves too.
+Wide ShiftLeft(Wide w, int shift) {
+  const auto high = static_cast<std::uint64_t>(w >> 64);
+  const auto low = static_cast<std::uint64_t>(w);
+  if (shift == 0) return w;
+  if (shift >= 64) return Wide{low << (shift - 64)} << 64;
+  return (Wide{(high << shift) | (low >> (64 - shift))} << 64) | (low << shift);
+}
+
+// a × b in full, from four products of 32-bit halves: a 128-bit product is
+// a library call on WebAssembly.
+Wide Multiply(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a_low = a & 0xffffffffU;
+  const std::uint64_t a_high = a >> 32;
+  const std::uint64_t b_low = b & 0xffffffffU;
+  const std::uint64_t b_high = b >> 32;
+  const std::uint64_t low_low = a_low * b_low;
+  const std::uint64_t high_low = a_high * b_low;
+  const std::uint64_t low_high = a_low * b_high;
+  const std::uint64_t high_high = a_high * b_high;
+  const std::uint64_t middle =
+      (low_low >> 32) + (high_low & 0xffffffffU) + (low_high & 0xffffffffU);
+  const std::uint64_t high =
+      high_high + (high_low >> 32) + (low_high >> 32) + (middle >> 32);
+  const std::uint64_t low = (middle << 32) | (low_low & 0xffffffffU);
+  return (Wide{high} << 64) | low;
 }
 
 int CountLeadingZeros(Wide w) {
@@ -223,7 +264,7 @@ SoftExtended operator+(SoftExtended a, SoftExtended b) {
   Wide difference = larger - smaller;
   if (difference == 0) return Zero(false);
   const int shift = CountLeadingZeros(difference);
-  difference <<= shift;
+  difference = ShiftLeft(difference, shift);
   return Round(big.negative, exponent - shift, High(difference),
                Low(difference));
 }
@@ -235,7 +276,7 @@ SoftExtended operator*(SoftExtended a, SoftExtended b) {
   const Unpacked y = Unpack(b);
   const bool negative = x.negative != y.negative;
   if (x.significand == 0 || y.significand == 0) return Zero(negative);
-  Wide product = Wide{x.significand} * y.significand;
+  Wide product = Multiply(x.significand, y.significand);
   int exponent = x.exponent + y.exponent - kBias + 1;
   if ((product >> 127) == 0) {
     product <<= 1;
@@ -275,12 +316,14 @@ std::weak_ordering operator<=>(SoftExtended a, SoftExtended b) {
   if (a_negative != b_negative) {
     return a_negative ? std::weak_ordering::less : std::weak_ordering::greater;
   }
-  // For the encodings held, magnitudes order as exponent, then significand.
-  const Wide a_magnitude =
-      Join(a.SignAndExponent() & kInfinityExponent, a.Significand());
-  const Wide b_magnitude =
-      Join(b.SignAndExponent() & kInfinityExponent, b.Significand());
-  return a_negative ? b_magnitude <=> a_magnitude : a_magnitude <=> b_magnitude;
+  // For the encodings held, magnitudes order as exponent, then significand;
+  // among negative numbers the larger magnitude is the smaller number.
+  const SoftExtended& left = a_negative ? b : a;
+  const SoftExtended& right = a_negative ? a : b;
+  const int left_exponent = left.SignAndExponent() & kInfinityExponent;
+  const int right_exponent = right.SignAndExponent() & kInfinityExponent;
+  if (left_exponent != right_exponent) return left_exponent <=> right_exponent;
+  return left.Significand() <=> right.Significand();
 }
 
 SoftExtended NearestWhole(SoftExtended x) {

@@ -9,6 +9,12 @@
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
+# Optimised across files at the link: the software extended arithmetic's
+# operations then inline into the renderer, which renders a third faster
+# (bench/web_render.sh).
+add_compile_options(-flto)
+add_link_options(-flto)
+
 # GoogleTest compiled from Debian's sources (libgtest-dev's /usr/src), as the
 # packaged library is for the desktop only. No threads: the tests use none.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
