@@ -166,8 +166,10 @@ std::string Table(Random& random) {
       random.OneIn(10) ? 1 + random.Below(60) : 1 + random.Below(12);
   std::string text;
   for (int row = 0; row < rows; ++row) {
-    const std::string label = Label(random, separator != ",");
-    text += label + separator + Value(random) + line_end;
+    text += Label(random, separator != ",");
+    text += separator;
+    text += Value(random);
+    text += line_end;
   }
   return text;
 }
