@@ -1460,8 +1460,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "ファイル {}/table.csv は UTF-16 のため読み込めません（UTF-8 "
                  "かシフト JIS で保存してください）"},
-        // A sixty-megabyte label never reaches a cell.
+        // A sixty-megabyte label never reaches a cell; the size is the point.
         DropCase{"SixtyMegabyteLabel",
+                 // NOLINTNEXTLINE(bugprone-string-constructor)
                  FileHolding("A,1\n" + std::string(60'000'000, 'x') + ",2\n"),
                  {},
                  "2 行目の項目が長すぎます（1 項目は 10000 バイトまで）"},
