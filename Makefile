@@ -1,6 +1,12 @@
 # make run   - install what is missing, build, start the program
-# make test  - install what is missing, build, run every test (also under sanitizers)
+# make test  - install what is missing, build, run every test (also under
+#              sanitizers and, built for WebAssembly, under node)
+# make web   - build the core, quillmark-chart and the page's module for
+#              WebAssembly into build/web (emscripten)
+# make differential - the whole comparison of the WebAssembly build with the
+#              native one (10,000 chart cases; make test runs 1,000)
 # make bench - build and run the benchmarks
+# make bench-web - the render natively and under node side by side
 # make fuzz  - run every fuzz target for FUZZ_SECONDS seconds (default 60)
 # make lint  - format check of every C++ file, clang-tidy on the ones changed
 #              since LINT_BASE (default origin/main or main; "all": every file)
@@ -12,13 +18,18 @@ JOBS        ?= $(shell nproc)
 BUILD       := build
 ASAN_BUILD  := build-asan
 FUZZ_BUILD  := build-fuzz
+WEB_BUILD   := build/web
 FUZZ_SECONDS ?= 60
 LINT_BASE   ?=
 # The build and the sanitized build fail on any warning of the project's code.
 TEST_FLAGS  := -DQUILLMARK_WERROR=ON
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Debian's emscripten runs its JavaScript optimizer with node and Debian's
+# acorn from /usr/share/nodejs, where Debian's node looks for modules and
+# nodesource's node does not.
+WEB_ENV     := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps configure build run test unit-test asan-test bench fuzz lint package fresh-test clean
+.PHONY: all deps configure build run test unit-test asan-test web web-test differential bench bench-web fuzz lint package fresh-test clean
 
 all: build
 
@@ -43,11 +54,31 @@ asan-test: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-test: unit-test asan-test
+web:
+	bash scripts/install-deps web
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release $(TEST_FLAGS) -DQUILLMARK_WITH_QT=OFF
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The unit tests under node, then a tenth of the comparison with the native
+# build.
+web-test: build web
+	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+	bash scripts/differential $(BUILD) $(WEB_BUILD) 1000
+
+differential: build web
+	bash scripts/differential $(BUILD) $(WEB_BUILD) 10000
+
+test: unit-test asan-test web-test
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	bash scripts/bench $(BUILD)
+
+bench-web: build web
+	cmake --build $(BUILD) -j $(JOBS) --target chart_bench
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target web_render
+	bash bench/web_render.sh $(BUILD) $(WEB_BUILD)
 
 fuzz:
 	bash scripts/install-deps fuzz

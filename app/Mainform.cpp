@@ -12,8 +12,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <cmath>
 #include <cstdlib>
@@ -24,10 +26,7 @@
 #include "app/clipboard_text.h"
 #include "app/font_dialog.h"
 #include "app/message_display.h"
-#include "export/export.h"
 #include "settings/option_captions.h"
-#include "table/grid_headers.h"
-#include "table/paste_text.h"
 #include "text/cp932.h"
 #include "text/lines.h"
 #include "text/text_file.h"
@@ -101,6 +100,7 @@ TMain::TMain(MessageDisplay& messages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
                           Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      session_(Timer1),
       messages_(messages) {
   setWindowTitle(QStringLiteral("Quillmark ver. ") + kVersion);
   setFixedSize(kClientWidth, kClientHeight);
@@ -108,18 +108,23 @@ TMain::TMain(MessageDisplay& messages, QWidget* parent)
   setFont(PixelFont("IPAPGothic"));
   CreateControls();
   BindHandlers();
-  Timer1.Enable();
 }
 
-// The grid views table_, which would be gone before QWidget's destructor
-// deletes the children.
+// The grid views the session's table, which would be gone before QWidget's
+// destructor deletes the children.
 TMain::~TMain() { delete Table; }
 
 // The controls start with the options of a first run, enabled as their
 // handlers would leave them; FormShow then applies the stored ones.
 void TMain::CreateControls() {
-  const SettingsRecord defaults;
-  Table = Place(new TableGrid(table_, this), 24, 72, 241, 318);
+  const SettingsRecord& defaults = session_.Options();
+  Table = Place(new TableGrid(
+                    session_.Table(),
+                    [this](int column, int row, std::string text) {
+                      session_.EditCell(column, row, std::move(text));
+                    },
+                    this),
+                24, 72, 241, 318);
   BitBtn1 = Place(new QPushButton("  貼り付け(&P)", this), 24, 408, 137, 25);
   edMaterial =
       Place(new QLineEdit(FromCp932(defaults.Material), this), 184, 13, 14, 20);
@@ -191,7 +196,6 @@ void TMain::BindHandlers() {
   Bind(Table, &TableGrid::keyReleased, &TMain::TableKeyUp);
   Bind(Table, &TableGrid::mouseReleased, &TMain::TableMouseUp);
   Bind(Table, &TableGrid::undoRequested, &TMain::TableUndo);
-  connect(Table, &TableGrid::cellEdited, this, [this] { undo_.Forget(); });
   Bind(BitBtn1, &QPushButton::clicked, &TMain::BitBtn1Click);
   Bind(edMaterial, &QLineEdit::textChanged, &TMain::edMaterialChange);
   Bind(Memo1, &Memo::changed, &TMain::edMaterialChange);
@@ -206,9 +210,15 @@ void TMain::BindHandlers() {
   Bind(edUnit, &QLineEdit::textChanged, &TMain::edMaterialChange);
   Bind(BitBtn6, &QPushButton::clicked, &TMain::BitBtn6Click);
   Bind(&Timer1, &RerenderTimer::expired, &TMain::Timer1Timer);
-  // Only the wrap line follows the width: a new width renders nothing.
+  // The session decides that a new width or HTML choice renders nothing.
+  Bind(seWidth, &SpinEdit::textChanged, &TMain::edMaterialChange);
+  Bind(chkAsHTML, &QCheckBox::toggled, &TMain::edMaterialChange);
   connect(seWidth, &SpinEdit::valueChanged, Editor,
           &OutputPane::SetGuideColumns);
+  // What the user types into the pane is part of the session: the copy and
+  // the undo take it from there.
+  connect(Editor, &QPlainTextEdit::textChanged, this,
+          [this] { session_.SetPaneText(ToCp932(Editor->toPlainText())); });
 }
 
 bool TMain::Dispatch(const std::function<void()>& handler) {
@@ -286,38 +296,55 @@ SettingsLocation TMain::SettingsFiles() const {
 }
 
 void TMain::FormShow() {
-  Table->TableCell(0, 0, InitialLabelHeader());
-  Table->TableCell(1, 0, InitialValueHeader());
-  const SettingsFile file = SettingsFiles().load;
+  session_.SetInitialHeaders();
   const std::string font_name = ToCp932(Editor->font().family());
-  SettingsRecord record;
-  Table->ChangeTable(
-      [&](DataTable& table) { record = LoadSettings(file, table, font_name); });
-  ApplySettings(record, font_name);
+  session_.LoadSettings(SettingsStore(SettingsFiles().load), font_name);
+  ShowSession();
+  ShowOptions(font_name);
   LayOutAtFirstShow();
 }
 
-// In the load's order. Material and unit are not read back: the window keeps
-// its design texts. Setting a control to the value it holds runs nothing.
-// The family changes only for a stored name other than the current one, so
-// a missing entry keeps even a family with no code page 932 form.
-void TMain::ApplySettings(const SettingsRecord& record,
-                          const std::string& current_font_name) {
-  chkWriteNum->setChecked(record.WriteNum);
-  chkWriteUnit->setChecked(record.WriteUnit);
-  chkAsHTML->setChecked(record.AsHtml);
-  (record.AutoScale ? radbtnAuto : radbtnManual)->setChecked(true);
-  seWidth->setValue(record.Width);
-  Memo1->setPlainText(FromCp932(record.Scale));
+// Each control shows its option quietly: the session has run the options'
+// rules already. The family changes only for a stored name other than the
+// current one, so a missing entry keeps even a family with no code page 932
+// form.
+void TMain::ShowOptions(const std::string& current_font_name) {
+  const SettingsRecord& record = session_.Options();
+  {
+    const QSignalBlocker blockers[] = {
+        QSignalBlocker(edMaterial),   QSignalBlocker(edUnit),
+        QSignalBlocker(chkWriteNum),  QSignalBlocker(chkWriteUnit),
+        QSignalBlocker(chkAsHTML),    QSignalBlocker(radbtnAuto),
+        QSignalBlocker(radbtnManual), QSignalBlocker(seWidth)};
+    edMaterial->setText(FromCp932(record.Material));
+    edUnit->setText(FromCp932(record.Unit));
+    chkWriteNum->setChecked(record.WriteNum);
+    chkWriteUnit->setChecked(record.WriteUnit);
+    chkAsHTML->setChecked(record.AsHtml);
+    (record.AutoScale ? radbtnAuto : radbtnManual)->setChecked(true);
+    seWidth->setValue(record.Width);
+  }
+  Editor->SetGuideColumns(record.Width);
+  Memo1->SetTextQuietly(FromCp932(record.Scale));
   QFont font = Editor->font();
   font.setPointSize(record.FontSize);
   if (!record.FontName.empty() && record.FontName != current_font_name) {
     font.setFamily(FromCp932(record.FontName));
   }
   Editor->setFont(font);
+  ShowOptionStates();
 }
 
-SettingsRecord TMain::OptionsFromControls() {
+void TMain::ShowOptionStates() {
+  Label1->setText(FromCp932(session_.ScaleLabelCaption()));
+  Label1->adjustSize();
+  chkWriteUnit->setEnabled(session_.UnitControlsEnabled());
+  edUnit->setEnabled(session_.UnitControlsEnabled());
+  Memo1->setEnabled(session_.ScaleFieldEnabled());
+  seWidth->setEnabled(session_.WidthFieldEnabled());
+}
+
+SettingsRecord TMain::OptionsFromControls() const {
   SettingsRecord record;
   record.Material = ToCp932(edMaterial->text());
   record.WriteNum = chkWriteNum->isChecked();
@@ -325,7 +352,7 @@ SettingsRecord TMain::OptionsFromControls() {
   record.AsHtml = chkAsHTML->isChecked();
   record.Unit = ToCp932(edUnit->text());
   record.AutoScale = radbtnAuto->isChecked();
-  record.Width = seWidth->Value();
+  record.Width = seWidth->ShownValue();
   record.FontSize = WholePoints(Editor->font(), *Editor);
   record.Scale = ToCp932(Memo1->toPlainText());
   record.FontName = StoredFontName(ToCp932(Editor->font().family()));
@@ -341,54 +368,45 @@ void TMain::LayOutAtFirstShow() {
                 Table->height());
 }
 
+// As every read of the width field does, the save turns a text that is no
+// integer into "0".
 void TMain::FormClose() {
-  SaveSettings(SettingsFiles().save, table_, OptionsFromControls());
+  seWidth->Value();
+  session_.SetOptions(OptionsFromControls());
+  SettingsStore store(SettingsFiles().save);
+  session_.WriteSettings(store);
+  store.Commit();
 }
 
+// The width field is read only when the session renders, and a read turns
+// a text that is no integer into "0" (the session took it as 0 already).
 void TMain::Timer1Timer() {
-  if (DeclinesToRender(Table->TableCell(1, 1))) return;
-  Timer1.Disable();
-  SetEditorLines(RenderChart(table_, ChartOptions(), last_values_));
+  bool declined = false;
+  const auto read_width = qScopeGuard([&] {
+    if (!declined) seWidth->Value();
+  });
+  declined = session_.TimerExpired() == Session::Tick::kDeclined;
+  if (!declined) ShowPane();
 }
 
 void TMain::edMaterialChange() {
-  Label1->setText("を " + edMaterial->text() + "１個とする");
-  Label1->adjustSize();
-  chkWriteUnit->setEnabled(chkWriteNum->isChecked());
-  edUnit->setEnabled(chkWriteUnit->isEnabled());
-  Timer1.Enable();
+  session_.SetOptions(OptionsFromControls());
+  ShowOptionStates();
 }
 
-void TMain::radbtnManualClick() {
-  Memo1->setEnabled(true);
-  seWidth->setEnabled(false);
-  Timer1.Enable();
-}
+void TMain::radbtnManualClick() { edMaterialChange(); }
 
-void TMain::radbtnAutoClick() {
-  Memo1->setEnabled(false);
-  seWidth->setEnabled(true);
-  Timer1.Enable();
-}
+void TMain::radbtnAutoClick() { edMaterialChange(); }
 
 void TMain::BitBtn1Click() { PasteText(ReadClipboardText()); }
 
 // The grid shows row 1 afterwards, also after a paste that failed part-way:
 // left scrolled down, it would show empty rows and the paste would look lost.
 void TMain::PasteText(std::string_view cp932) {
-  CheckPastedFields(cp932);
-  KeepForUndo();
-  ClearTableAndPane();
-  try {
-    Table->ChangeTable(
-        [cp932](DataTable& table) { FillTableFromText(table, cp932); });
-  } catch (const UserError&) {
-    Table->ShowFirstRow();
-    messages_.ShowNotice(PasteFailureMessage());
-    return;
-  }
+  const std::optional<std::string> notice = session_.Paste(cp932);
+  ShowSession();
   Table->ShowFirstRow();
-  Timer1.Enable();
+  if (notice) messages_.ShowNotice(*notice);
 }
 
 // A file's refusal comes before anything changes, so a refused drop leaves
@@ -405,30 +423,15 @@ void TMain::FormDragDrop(const QMimeData& dropped) {
   }
 }
 
-void TMain::BitBtn2Click() {
-  std::string text = EditorText();
-  if (chkAsHTML->isChecked()) text = ReplaceSpacePairs(text);
-  WriteClipboardText(text);
-}
+void TMain::BitBtn2Click() { WriteClipboardText(session_.CopyText()); }
 
 void TMain::BitBtn3Click() { ShowAboutAndHelp(*AboutBox); }
 
 void TMain::BitBtn4Click() { close(); }
 
 void TMain::BitBtn5Click() {
-  KeepForUndo();
-  ClearTableAndPane();
-}
-
-void TMain::ClearTableAndPane() {
-  Table->ChangeTable([](DataTable& table) { table.ClearDataRows(); });
-  Editor->clear();
-}
-
-void TMain::KeepForUndo() { undo_.Keep(CurrentState()); }
-
-TableState TMain::CurrentState() const {
-  return TableState::Of(table_, ToCp932(Editor->toPlainText()));
+  session_.Clear();
+  ShowSession();
 }
 
 // The chart is not rendered anew; family and size reach the file at the next
@@ -441,37 +444,37 @@ void TMain::BitBtn6Click() {
   QPalette palette = Editor->palette();
   palette.setColor(QPalette::Text, FontDialog1.SelectedColour());
   Editor->setPalette(palette);
+  edMaterialChange();
 }
 
-void TMain::TableKeyUp() {
-  Timer1.Disable();
-  Timer1.Enable();
-}
+void TMain::TableKeyUp() { session_.KeyReleasedInGrid(); }
 
 void TMain::TableMouseUp() {
-  Table->TableCell(0, 0, CentredLabelHeader(Table->ColWidths(0)));
-  Table->TableCell(1, 0, CentredValueHeader(Table->ColWidths(1)));
+  session_.CentreHeaders(Table->ColWidths(0), Table->ColWidths(1));
+  Table->ShowTableChanged();
 }
 
 void TMain::TableUndo() {
-  if (!undo_.Holds()) return;
-  const TableState kept =
-      undo_.SwapWith(TableState::Of(table_, ToCp932(Editor->toPlainText())));
-  Table->ChangeTable([&kept](DataTable& table) { kept.WriteRowsTo(table); });
-  Editor->setPlainText(FromCp932(kept.pane));
-  Timer1.Enable();
+  if (session_.Undo()) ShowSession();
 }
 
-TChartOptions TMain::ChartOptions() {
-  return ChartOptionsFor(OptionsFromControls());
+TChartOptions TMain::ChartOptions() const {
+  return ChartOptionsFor(session_.Options());
 }
 
 std::string TMain::EditorText() const {
   return LfToCrLf(ToCp932(Editor->toPlainText()));
 }
 
-void TMain::SetEditorLines(const std::vector<std::string>& lines) {
-  Editor->setPlainText(FromCp932(JoinLines(lines, "\n")));
+void TMain::ShowSession() {
+  Table->ShowTableChanged();
+  ShowPane();
+}
+
+// The pane keeps its caret and scrolling when it holds the text already.
+void TMain::ShowPane() {
+  const QString text = FromCp932(session_.PaneText());
+  if (Editor->toPlainText() != text) Editor->setPlainText(text);
 }
 
 }  // namespace quillmark

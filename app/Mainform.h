@@ -1,15 +1,13 @@
 // The main window `Main` (class TMain): the grid, the chart options, the
 // output pane and the six buttons, with the deferred re-render.
 //
-// A paste or a clear can be undone, and redone, with Ctrl+Z in the grid (the
-// rules are UndoSlot's). One file or a plain text dropped on the window is
-// pasted like the clipboard's text.
-//
-// The window wires controls to handlers and converts texts between the
-// widgets' Unicode and code page 932; the work is the core's. Every handler
-// runs through Dispatch, so an exception that leaves it is shown by the
-// error display and the message loop goes on. Positions are pixels at 96
-// dots per inch.
+// The window is wiring: what it works on, and every rule of what a handler
+// does with it, is its Session's (session/session.h), which the command
+// line and the page share. Each handler reads its widgets, calls the
+// session, and shows the result; texts cross between the widgets' Unicode
+// and code page 932 here. Every handler runs through Dispatch, so an
+// exception that leaves it is shown by the error display and the message
+// loop goes on. Positions are pixels at 96 dots per inch.
 #pragma once
 
 #include <QWidget>
@@ -21,11 +19,10 @@
 #include "app/output_pane.h"
 #include "app/rerender_timer.h"
 #include "chart/chart.h"
+#include "session/session.h"
 #include "settings/settings.h"
 #include "settings/settings_location.h"
-#include "table/data_table.h"
 #include "table/table_grid.h"
-#include "table/undo_slot.h"
 
 class QCheckBox;
 class QLabel;
@@ -54,15 +51,16 @@ class TMain : public QWidget {
   void UseSettingsFile(std::string path);
 
   // Handlers, each as its event runs it.
-  // Header texts, the settings load applied to the controls (each value as a
-  // programmatic change, so the controls' own handlers run when it differs),
-  // then the layout beside the labels.
+  // Header texts, the settings load into the session and its options shown
+  // by the controls, then the layout beside the labels.
   void FormShow();
   // Saves the table and the options; throws UserError when the file cannot
   // be written. The close then asks whether to close without saving, and
   // stays refused unless the user says so.
   void FormClose();
   void Timer1Timer();
+  // The shared change handler of every option control: the controls' options
+  // go to the session, which decides what the change switches on.
   void edMaterialChange();
   void radbtnManualClick();
   void radbtnAutoClick();
@@ -74,9 +72,7 @@ class TMain : public QWidget {
   void BitBtn6Click();  // font and text colour of Editor, through FontDialog1
   void TableKeyUp();
   void TableMouseUp();
-  // Ctrl+Z in the grid beyond the cell editor's own undo: swaps the table's
-  // data rows and the pane's text with those kept before the last paste or
-  // clear, then switches Timer1 on. Without a kept state it does nothing.
+  // Ctrl+Z in the grid beyond the cell editor's own undo (Session::Undo).
   void TableUndo();
   // A drop on the window, run once the drop itself has returned, pasted as
   // the clipboard's text is (PasteText): one local file, read by
@@ -91,11 +87,16 @@ class TMain : public QWidget {
   // leaves it is shown by the error display. True when it ran to its end.
   bool Dispatch(const std::function<void()>& handler);
 
-  // The chart's options as the controls give them now (OptionsFromControls).
-  // Like the save, it resets a width field whose text is no integer to "0".
-  TChartOptions ChartOptions();
+  // The chart's options as the session holds them from the controls.
+  TChartOptions ChartOptions() const;
   // The whole text of Editor in code page 932, CR LF between lines.
   std::string EditorText() const;
+
+  // What the window works on. After changing it directly (tests do), call
+  // ShowSession.
+  Session& CurrentSession() { return session_; }
+  // Shows the session's table and pane.
+  void ShowSession();
 
   // Controls, in tab order, then the labels and the timer.
   TableGrid* Table;
@@ -137,25 +138,23 @@ class TMain : public QWidget {
   void BindSelected(QRadioButton* button, void (TMain::*handler)());
   void CentreOnScreen();
   void LayOutAtFirstShow();
-  void SetEditorLines(const std::vector<std::string>& lines);
-  // The paste of `cp932` after a clear, the undo state kept before; a text
-  // that fills no table gives the paste's notice. A text with a field too
-  // long for a chart line is refused (UserError) before anything changes.
+  // The session's paste of `cp932`, shown, with its notice when the text
+  // fills no table; the grid shows row 1 afterwards. A text with a field
+  // too long for a chart line is refused (UserError) before anything
+  // changes.
   void PasteText(std::string_view cp932);
-  void KeepForUndo();
-  TableState CurrentState() const;
-  void ClearTableAndPane();
+  void ShowPane();
   SettingsLocation SettingsFiles() const;
-  void ApplySettings(const SettingsRecord& record,
-                     const std::string& current_font_name);
-  // Every option control read once, for the chart and for the save. A width
-  // field whose text is no integer (empty, a lone sign) reads as 0 and
-  // shows "0" from then on.
-  SettingsRecord OptionsFromControls();
+  // The session's options shown by the controls, without running their
+  // handlers: the session has applied the options' rules already.
+  void ShowOptions(const std::string& current_font_name);
+  // The captions and enabling that follow the options.
+  void ShowOptionStates();
+  // Every option control read once. The width field's text reads as 0
+  // while it is no integer (empty, a lone sign), and is left as it is.
+  SettingsRecord OptionsFromControls() const;
 
-  DataTable table_;
-  UndoSlot undo_;
-  LastValues last_values_{};
+  Session session_;
   MessageDisplay& messages_;
   bool shown_ = false;
   std::string settings_path_;

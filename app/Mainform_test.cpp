@@ -118,6 +118,11 @@ void OnFontDialog(
 
 constexpr int kIntervalMs = quillmark::RerenderTimer::kIntervalMs;
 
+// The header texts of a first show, with their ideographic spaces.
+const std::string kInitialLabelHeader =
+    Utf8ToCp932("\u3000    \u3000  \u3000ラベル");
+const std::string kInitialValueHeader = Utf8ToCp932("\u3000    \u3000数値");
+
 // Bounds on what a re-render count has left, from a clock of the test's own
 // that read `clock_ms`. A count begun before the clock started has at most
 // the interval less the clock's time left; one begun after it has at least
@@ -163,12 +168,17 @@ class TMainTest : public testing::Test {
   const std::string& Cell(int column, int row) const {
     return main_->Table->TableCell(column, row);
   }
+  // A cell typed by hand, shown.
+  void SetCell(int column, int row, std::string text) {
+    main_->CurrentSession().EditCell(column, row, std::move(text));
+    main_->ShowSession();
+  }
   // The table a fresh start shows: data rows cleared, then `rows` written.
   void FillRows(const std::vector<std::pair<const char*, const char*>>& rows) {
     main_->BitBtn5Click();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      main_->Table->TableCell(0, int(i) + 1, Utf8ToCp932(rows[i].first));
-      main_->Table->TableCell(1, int(i) + 1, Utf8ToCp932(rows[i].second));
+      SetCell(0, int(i) + 1, Utf8ToCp932(rows[i].first));
+      SetCell(1, int(i) + 1, Utf8ToCp932(rows[i].second));
     }
   }
 
@@ -355,9 +365,11 @@ TEST_F(TMainTest, ScaleModeEnablesItsOwnControls) {
   EXPECT_TRUE(main_->seWidth->isEnabled());
 }
 
+// The design caption stays until the change handler first runs, for a
+// change of any of its controls.
 TEST_F(TMainTest, Label1NamesTheMaterial) {
   EXPECT_EQ(main_->Label1->text(), QString("を _ １個とする"));
-  main_->edMaterialChange();
+  main_->edUnit->setText("kg");
   EXPECT_EQ(main_->Label1->text(), QString("を _１個とする"));
   main_->edMaterial->setText("*");
   EXPECT_EQ(main_->Label1->text(), QString("を *１個とする"));
@@ -388,8 +400,8 @@ TEST_F(TMainTest, FirstShowLaysOutBesideTheRealLabelWidths) {
 
 TEST_F(TMainTest, FirstShowSetsTheInitialHeadersAndClearedRows) {
   ASSERT_TRUE(ShowWindow());
-  EXPECT_EQ(Cell(0, 0), quillmark::InitialLabelHeader());
-  EXPECT_EQ(Cell(1, 0), quillmark::InitialValueHeader());
+  EXPECT_EQ(Cell(0, 0), kInitialLabelHeader);
+  EXPECT_EQ(Cell(1, 0), kInitialValueHeader);
   EXPECT_EQ(Cell(0, 50), std::string());
   EXPECT_EQ(Cell(1, 50), std::string("0"));
   EXPECT_TRUE(messages_.errors.empty());
@@ -415,8 +427,8 @@ TEST_F(TMainTest, MouseUpCentresBothHeadersOnTheirColumns) {
 
 TEST_F(TMainTest, ClearEmptiesEveryDataRowAndTheOutputOnly) {
   ASSERT_TRUE(ShowWindow());
-  main_->Table->TableCell(0, 50, "last");
-  main_->Table->TableCell(1, 7, "3.5");
+  SetCell(0, 50, "last");
+  SetCell(1, 7, "3.5");
   main_->Editor->setPlainText("chart");
   for (const bool timer_on : {true, false}) {
     SCOPED_TRACE(timer_on ? "timer on" : "timer off");
@@ -426,7 +438,7 @@ TEST_F(TMainTest, ClearEmptiesEveryDataRowAndTheOutputOnly) {
       EXPECT_EQ(Cell(0, row), std::string());
       EXPECT_EQ(Cell(1, row), std::string("0"));
     }
-    EXPECT_EQ(Cell(0, 0), quillmark::InitialLabelHeader());
+    EXPECT_EQ(Cell(0, 0), kInitialLabelHeader);
     EXPECT_EQ(main_->Editor->toPlainText(), QString());
     EXPECT_EQ(main_->Timer1.IsActive(), timer_on);
   }
@@ -649,7 +661,7 @@ TEST_F(TMainTest, PasteOfAFieldTooLongForAChartLineChangesNothing) {
 }
 
 TEST_F(TMainTest, EmptyClipboardClearsAndSwitchesTheTimerOn) {
-  main_->Table->TableCell(0, 1, "A");
+  SetCell(0, 1, "A");
   main_->Timer1.Disable();
   QGuiApplication::clipboard()->clear();
   main_->BitBtn1Click();
@@ -757,7 +769,7 @@ TEST_F(TMainTest, LoadRestoresEveryEntryItReads) {
   EXPECT_EQ(Cell(1, 3), std::string("0"));
   EXPECT_EQ(Cell(0, 50), Utf8ToCp932("最後"));
   EXPECT_EQ(Cell(1, 50), std::string("-3"));
-  EXPECT_EQ(Cell(0, 0), quillmark::InitialLabelHeader());
+  EXPECT_EQ(Cell(0, 0), kInitialLabelHeader);
   EXPECT_FALSE(main_->chkWriteNum->isChecked());
   EXPECT_TRUE(main_->chkWriteUnit->isChecked());
   EXPECT_TRUE(main_->chkAsHTML->isChecked());
@@ -848,10 +860,10 @@ TEST_F(TMainTest, LoadKeepsTheFamilyForAnEmptyNameAndTheSizeInItsRange) {
 TEST_F(TMainTest, CloseWritesAll110EntriesInOrder) {
   ASSERT_TRUE(ShowWindow());
   main_->BitBtn5Click();
-  main_->Table->TableCell(0, 1, Utf8ToCp932("東京"));
-  main_->Table->TableCell(1, 1, "12.5");
-  main_->Table->TableCell(0, 50, "last");
-  main_->Table->TableCell(1, 50, "");
+  SetCell(0, 1, Utf8ToCp932("東京"));
+  SetCell(1, 1, "12.5");
+  SetCell(0, 50, "last");
+  SetCell(1, 50, "");
   main_->edMaterial->setText("■");
   main_->edUnit->setText("円");
   main_->chkWriteNum->setChecked(false);
@@ -929,7 +941,7 @@ TEST_F(TMainTest, AReadOnlyFileKeepsTheWindowOpenUntilACloseSucceeds) {
   ASSERT_TRUE(ShowWindow());
   namespace fs = std::filesystem;
   fs::permissions(settings_path_, fs::perms(0444));
-  main_->Table->TableCell(0, 1, "new");
+  SetCell(0, 1, "new");
   main_->BitBtn4->click();
   EXPECT_TRUE(main_->isVisible());
   main_->close();
@@ -955,7 +967,7 @@ TEST_F(TMainTest, YesToTheQuestionClosesWithoutSaving) {
   WriteSettingsFile(settings_path_, "[Table]\r\n1,0=old\r\n");
   ASSERT_TRUE(ShowWindow());
   std::filesystem::permissions(settings_path_, std::filesystem::perms(0444));
-  main_->Table->TableCell(0, 1, "new");
+  SetCell(0, 1, "new");
   messages_.close_without_saving = true;
   main_->BitBtn4->click();
   EXPECT_FALSE(main_->isVisible());
@@ -1288,7 +1300,7 @@ TEST_F(TMainTest, CtrlZUndoesTypingAfterAPasteAndNeverThePasteBehindIt) {
 }
 
 TEST_F(TMainTest, CtrlZWithNothingKeptChangesNothing) {
-  main_->Table->TableCell(0, 1, "A");
+  SetCell(0, 1, "A");
   main_->Editor->setPlainText("chart");
   QTest::keyClick(main_->Table, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Cell(0, 1), std::string("A"));

@@ -22,6 +22,12 @@ int SpinEdit::Value() {
   return 0;
 }
 
+int SpinEdit::ShownValue() const {
+  bool is_integer = false;
+  const int value = lineEdit()->text().toInt(&is_integer);
+  return is_integer ? value : 0;
+}
+
 Memo::Memo(const QString& text, QWidget* parent)
     : QTextEdit(parent), text_(text) {
   setAcceptRichText(false);
@@ -33,6 +39,11 @@ Memo::Memo(const QString& text, QWidget* parent)
   document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
   setPlainText(text);
   connect(this, &QTextEdit::textChanged, this, &Memo::NoteChange);
+}
+
+void Memo::SetTextQuietly(const QString& text) {
+  text_ = text;
+  setPlainText(text);
 }
 
 void Memo::NoteChange() {

@@ -19,6 +19,9 @@ class SpinEdit : public QSpinBox {
   // The integer its text shows. A text that is no integer (empty, a lone
   // sign) reads as 0, and the text is reset to "0".
   int Value();
+  // The same, leaving a text that is no integer as it is: what the field
+  // holds while the user is still typing in it.
+  int ShownValue() const;
 };
 
 // A plain multi-line edit with right-aligned text whose `changed` signal
@@ -28,6 +31,9 @@ class Memo : public QTextEdit {
 
  public:
   explicit Memo(const QString& text, QWidget* parent = nullptr);
+
+  // Shows `text` without signalling a change: the program's own setting.
+  void SetTextQuietly(const QString& text);
 
  signals:
   void changed();

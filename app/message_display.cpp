@@ -4,7 +4,7 @@
 #include <QMessageBox>
 
 #include "text/cp932.h"
-#include "text/message_text.h"
+#include "text/error_display.h"
 
 namespace quillmark {
 namespace {

@@ -4,15 +4,18 @@
 // restarts its count at every start, which would let a burst of edits put the
 // render off for ever.)
 //
-// It never renders: its owner connects `expired` to the renderer.
+// It never renders: its owner connects `expired` to the session's
+// TimerExpired, and the session switches it (TimerSwitch).
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 
+#include "session/session.h"
+
 namespace quillmark {
 
-class RerenderTimer : public QObject {
+class RerenderTimer : public QObject, public TimerSwitch {
   Q_OBJECT
 
  public:
@@ -25,6 +28,10 @@ class RerenderTimer : public QObject {
   bool IsActive() const;
   // Milliseconds to the next expiry; -1 while off.
   int RemainingTime() const;
+
+  bool IsOn() const override { return IsActive(); }
+  void SwitchOn() override { Enable(); }
+  void SwitchOff() override { Disable(); }
 
  signals:
   void expired();

@@ -21,8 +21,8 @@ std::string LargestFile(bool japanese, bool utf8) {
   std::string line =
       (utf8 ? label : quillmark::Utf8ToCp932(label)) + ",12.5\r\n";
   std::string text;
-  text.reserve(quillmark::kMaxTextFileBytes);
-  while (text.size() + line.size() <= quillmark::kMaxTextFileBytes) {
+  text.reserve(quillmark::kMaxInputBytes);
+  while (text.size() + line.size() <= quillmark::kMaxInputBytes) {
     text += line;
   }
   return text;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/extended.h"
 #include "table/data_table.h"
 #include "text/lines.h"  // kMaxLineBytes: no chart line is ever longer
 
@@ -88,7 +89,7 @@ bool DeclinesToRender(std::string_view row1_value);
 // small for extended precision reads as 0. Throws UserError
 // "'<text>' は浮動小数点数ではありません" for anything else or a number beyond
 // the extended range. Linear in the length of the text.
-long double TextToNumber(std::string_view text);
+Extended TextToNumber(std::string_view text);
 
 // Number to text in the general format with up to 15 significant digits:
 // plain for 0.0001 <= |value| < 10^15 after rounding to 15 digits ("0.29",

@@ -91,8 +91,8 @@ void PositiveBar(Sink& out, double v, double n, const TChartLayout& layout,
     out.Blanks(CountUpTo(Product(-layout.Minimum, s)));
   }
   if (layout.Minimum < 0) out.Text("|");
-  const long double bar = Product(s, v);
-  const bool has_bar = bar > 0.5L;
+  const Extended bar = Product(s, v);
+  const bool has_bar = bar > 0.5;
   if (has_bar) out.Repeat(options.Material, CountUpTo(bar));
   if (!outline) return;
   out.Text(has_bar ? "|" : "_");
@@ -108,7 +108,7 @@ void RoomLeftOfNegativeBar(Sink& out, double v, double n,
                            const TChartLayout& layout, bool outline) {
   const double s = layout.Scale;
   if (outline && n < v) {
-    const long double inner = Product(s, n) - CeilOfProduct(s, layout.Minimum);
+    const Extended inner = Product(s, n) - CeilOfProduct(s, layout.Minimum);
     out.Blanks(CountBelow(Ceil(RoundedToDouble(inner)) + 1));
     out.Repeat("_", CountBelow(FloorOfProduct(s, v) - FloorOfProduct(s, n)));
     out.Text("|");
@@ -166,8 +166,8 @@ void ComposeTopEdge(Sink& out, double u, const TChartLayout& layout) {
   }
   out.Blanks(CountUpTo(Product(-layout.Minimum, s)));
   if (layout.Minimum < 0) out.Blanks(1);
-  const long double bar = Product(s, u);
-  if (bar > 0.5L) out.Repeat("_", CountUpTo(bar));
+  const Extended bar = Product(s, u);
+  if (bar > 0.5) out.Repeat("_", CountUpTo(bar));
 }
 
 }  // namespace quillmark::chart_internal

@@ -5,19 +5,23 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "chart/arithmetic.h"
 #include "chart/chart.h"
+#include "chart/exact_decimal.h"
+#include "chart/extended.h"
 #include "chart/messages.h"
+#include "chart/soft_extended.h"
 #include "text/user_error.h"
 
 namespace quillmark {
 namespace {
 
+using chart_internal::Floor;
 using chart_internal::RoundedToDouble;
 
 // The exponent's digits are read only while the exponent so far is below
@@ -31,7 +35,7 @@ constexpr long long kExponentReadLimit = 500;
 constexpr std::size_t kKeptDigits = 12000;
 
 // Beyond 10^5000 every number overflows extended; below 10^-5000 every number
-// is 0. In between, strtold decides.
+// is 0. In between, the exact conversion decides.
 constexpr long long kDecimalRange = 5000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -73,35 +77,34 @@ Significand NormalisedSignificand(std::string_view whole,
 
 // Up to 19 digits are exact in a 64-bit significand, and so is 10^k up to
 // k = 27 (5^27 < 2^64): one multiplication or division of the two then
-// rounds exactly as strtold would, without its multiple-precision work.
+// rounds exactly as the exact conversion would, without its big numbers.
 constexpr std::size_t kExactDigits = 19;
 constexpr int kExactPowers = 27;
 
-constexpr std::array<long double, kExactPowers + 1> ExactPowersOfTen() {
-  std::array<long double, kExactPowers + 1> powers{};
+std::array<Extended, kExactPowers + 1> ExactPowersOfTen() {
+  std::array<Extended, kExactPowers + 1> powers{};
   powers[0] = 1;
   for (int k = 1; k <= kExactPowers; ++k) powers[k] = powers[k - 1] * 10;
   return powers;
 }
 
-std::optional<long double> ExactlyRounded(const Significand& s) {
+std::optional<Extended> ExactlyRounded(const Significand& s) {
   if (s.digits.size() > kExactDigits || s.exponent < -kExactPowers ||
       s.exponent > kExactPowers) {
     return std::nullopt;
   }
-  static constexpr auto kPowers = ExactPowersOfTen();
+  static const auto kPowers = ExactPowersOfTen();
   std::uint64_t digits = 0;
   for (char c : s.digits) digits = digits * 10 + static_cast<unsigned>(c - '0');
-  const auto whole = static_cast<long double>(digits);
+  const auto whole = static_cast<Extended>(digits);
   return s.exponent < 0 ? whole / kPowers[-s.exponent]
                         : whole * kPowers[s.exponent];
 }
 
 // The significand correctly rounded to extended; nullopt when it lies beyond
-// the extended range. The text handed to strtold has no decimal separator,
-// so the process's locale cannot change how it is read.
-std::optional<long double> ToExtended(bool negative, const Significand& s) {
-  long double magnitude = 0;
+// the extended range.
+std::optional<Extended> ToExtended(bool negative, const Significand& s) {
+  Extended magnitude = 0;
   if (!s.digits.empty()) {
     const long long decimal_places =
         s.exponent + static_cast<long long>(s.digits.size());
@@ -109,16 +112,16 @@ std::optional<long double> ToExtended(bool negative, const Significand& s) {
     if (const auto exact = ExactlyRounded(s)) {
       magnitude = *exact;
     } else if (decimal_places >= -kDecimalRange) {
-      const std::string text = s.digits + "e" + std::to_string(s.exponent);
-      magnitude = std::strtold(text.c_str(), nullptr);
-      if (std::isinf(magnitude)) return std::nullopt;
+      const SoftExtended rounded = DecimalToExtended(s.digits, s.exponent);
+      if (rounded.IsInf()) return std::nullopt;
+      magnitude = AsExtended(rounded);
     }
   }
   return negative ? -magnitude : magnitude;
 }
 
 // Reads [blanks][sign]digits[.digits][(E|e)[sign]digits][blanks].
-std::optional<long double> ParseNumber(std::string_view text) {
+std::optional<Extended> ParseNumber(std::string_view text) {
   std::size_t i = 0;
   const auto digits_from = [&](std::size_t begin) {
     while (i < text.size() && IsDigit(text[i])) ++i;
@@ -158,10 +161,7 @@ std::optional<long double> ParseNumber(std::string_view text) {
 // 10^k correctly rounded to extended; extended range keeps it finite for
 // every k that TruncateDigits meets with a finite double, subnormals
 // included.
-long double PowerOfTen(int k) {
-  const std::string text = "1e" + std::to_string(k);
-  return std::strtold(text.c_str(), nullptr);
-}
+Extended PowerOfTen(int k) { return *ToExtended(false, Significand{"1", k}); }
 
 // The general format's pieces: up to 15 significant digits without trailing
 // zeros and the decimal exponent of the first one, after rounding.
@@ -170,11 +170,15 @@ struct Decimal {
   int exponent = 0;
 };
 
+// printf's "%.14e" rounds the exact binary value to 15 digits, ties to
+// even, as std::to_chars does: glibc's and emscripten's (musl's) printf give
+// the same digits (scripts/differential holds the two against each other),
+// while emscripten's libc++ has no to_chars for doubles. The decimal point,
+// which the locale chooses, is skipped with the other non-digits.
 Decimal FifteenDigits(double magnitude) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                    std::chars_format::scientific, 14);
-  const std::string_view text(buffer, result.ptr - buffer);
+  const int length = std::snprintf(buffer, sizeof buffer, "%.14e", magnitude);
+  const std::string_view text(buffer, static_cast<std::size_t>(length));
   const std::size_t e = text.find('e');
   Decimal d;
   for (char c : text.substr(0, e)) {
@@ -206,8 +210,8 @@ std::string ScientificNotation(const Decimal& d) {
 
 }  // namespace
 
-long double TextToNumber(std::string_view text) {
-  const std::optional<long double> number = ParseNumber(text);
+Extended TextToNumber(std::string_view text) {
+  const std::optional<Extended> number = ParseNumber(text);
   if (!number) throw UserError(chart_internal::NotANumberMessage(text));
   return *number;
 }
@@ -224,12 +228,12 @@ std::string NumberToText(double value) {
 
 double TruncateDigits(double x, int d) {
   if (x == 0 || !std::isfinite(x)) return x;
-  const long double digits_before_point =
-      std::ceil(std::log10(std::fabs(static_cast<long double>(x))));
-  const int k = d - static_cast<int>(digits_before_point);
-  const long double c = PowerOfTen(k);
-  const long double kept =
-      std::floor(RoundedToDouble(static_cast<long double>(x) * c));
+  // The exact ⌈log10 |x|⌉, not glibc's log10l: next to a few powers of
+  // ten (1e7, 1e14, 1e15 and 52 others) that is one off, though the digits
+  // kept come out the same either way.
+  const int k = d - CeilLog10(x);
+  const Extended c = PowerOfTen(k);
+  const Extended kept = Floor(RoundedToDouble(static_cast<Extended>(x) * c));
   return static_cast<double>(kept / c);
 }
 

@@ -23,7 +23,7 @@ constexpr int kValue = 1;
 
 // An extended result stored as a double: the x87 store that refuses to
 // overflow.
-double StoredAsDouble(long double x) {
+double StoredAsDouble(Extended x) {
   const auto stored = static_cast<double>(x);
   if (std::isinf(stored)) throw UserError(OverflowMessage());
   return stored;
@@ -64,14 +64,14 @@ TChartLayout MeasureTable(const DataTable& table, const TChartOptions& options,
 }
 
 void ChooseScale(TChartLayout& layout, const TChartOptions& options) {
-  const auto budget = static_cast<long double>(layout.Budget);
+  const auto budget = static_cast<Extended>(layout.Budget);
   if (!options.AutoScale) {
-    const long double units = TextToNumber(options.ScaleText);
+    const Extended units = TextToNumber(options.ScaleText);
     if (units == 0) throw UserError(ZeroDivideMessage());
-    layout.Scale = StoredAsDouble(1.0L / units);
+    layout.Scale = StoredAsDouble(Extended{1} / units);
   } else if (layout.Minimum < 0) {
-    const long double range = static_cast<long double>(layout.Maximum) -
-                              static_cast<long double>(layout.Minimum);
+    const Extended range = static_cast<Extended>(layout.Maximum) -
+                           static_cast<Extended>(layout.Minimum);
     layout.Scale = StoredAsDouble(budget / range);
   } else {
     if (layout.Maximum == 0) {
@@ -104,7 +104,7 @@ const LegendText& Legend() {
 // fails before any line exists.
 std::string LegendNumber(const TChartLayout& layout) {
   if (layout.Scale == 0) throw UserError(ZeroDivideMessage());
-  const double units = StoredAsDouble(1.0L / layout.Scale);
+  const double units = StoredAsDouble(Extended{1} / layout.Scale);
   return NumberToText(TruncateDigits(units, 2));
 }
 

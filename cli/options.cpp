@@ -38,10 +38,10 @@ int ParseWidth(std::string_view text) {
   return width;
 }
 
-void ConvertTextsToCp932(TChartOptions& chart) {
+void ConvertTextsToCp932(SettingsRecord& chart) {
   chart.Material = Utf8ToCp932(chart.Material);
-  chart.UnitText = Utf8ToCp932(chart.UnitText);
-  chart.ScaleText = Utf8ToCp932(chart.ScaleText);
+  chart.Unit = Utf8ToCp932(chart.Unit);
+  chart.Scale = Utf8ToCp932(chart.Scale);
 }
 
 class ArgumentReader {
@@ -82,15 +82,15 @@ bool TakesValue(std::string_view name) {
 
 void ApplyValueOption(CliOptions& options, std::string_view name,
                       std::string value) {
-  TChartOptions& chart = options.Chart;
+  SettingsRecord& chart = options.Chart;
   if (name == "--material") {
     chart.Material = std::move(value);
   } else if (name == "--unit") {
-    chart.UnitText = std::move(value);
+    chart.Unit = std::move(value);
   } else if (name == "--width") {
     chart.Width = ParseWidth(value);
   } else if (name == "--scale") {
-    chart.ScaleText = std::move(value);
+    chart.Scale = std::move(value);
     chart.AutoScale = false;
   } else {
     options.Encoding = ParseEncoding(value);
@@ -104,7 +104,7 @@ bool ApplyFlag(CliOptions& options, std::string_view name) {
   } else if (name == "--with-unit") {
     options.Chart.WriteUnit = true;
   } else if (name == "--html") {
-    options.Html = true;
+    options.Chart.AsHtml = true;
   } else if (name == "--help" || name == "-h") {
     options.Help = true;
   } else if (name == "--version") {
@@ -150,35 +150,53 @@ CliOptions ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
+namespace {
+
+// The defaults the help names are those of a first run of the window.
+std::string MakeUsageText() {
+  const SettingsRecord defaults;
+  return "Usage: quillmark-chart [OPTION]... [FILE]\n"
+         "Draws a bar chart made of text from a table of labels and values "
+         "read\n"
+         "from FILE, or from standard input when FILE is absent or \"-\": "
+         "one row\n"
+         "per line, the label first and the value second, separated by a "
+         "comma,\n"
+         "a tab or spaces. The first 50 lines are drawn; later lines are "
+         "checked\n"
+         "and dropped.\n"
+         "\n"
+         "  --material TEXT   text each bar is made of (default \"" +
+         defaults.Material +
+         "\": open boxes)\n"
+         "  --unit TEXT       unit written after each number (default \"" +
+         defaults.Unit +
+         "\")\n"
+         "  --no-number       write no number after the bars\n"
+         "  --with-unit       write the unit after each number\n"
+         "  --width N         line width to fit, in half-width columns "
+         "(default " +
+         std::to_string(defaults.Width) +
+         ")\n"
+         "  --scale TEXT      manual scale: value units per repetition of the\n"
+         "                    material (default: fit the bars to the width)\n"
+         "  --html            write each pair of spaces as \" &nbsp\" and a\n"
+         "                    space that starts a line as \"&nbsp\"\n"
+         "  --encoding NAME   encoding of the input, the option texts and the\n"
+         "                    output: utf-8 (default) or cp932\n"
+         "  -h, --help        show this help and exit\n"
+         "      --version     show the version and exit\n"
+         "\n"
+         "Exit status: 0 when the chart is drawn, 1 when the table or the "
+         "chart\n"
+         "fails or FILE cannot be read, 2 for a command line that is not "
+         "understood.\n";
+}
+
+}  // namespace
+
 const std::string& UsageText() {
-  static const std::string text =
-      "Usage: quillmark-chart [OPTION]... [FILE]\n"
-      "Draws a bar chart made of text from a table of labels and values read\n"
-      "from FILE, or from standard input when FILE is absent or \"-\": one "
-      "row\n"
-      "per line, the label first and the value second, separated by a comma,\n"
-      "a tab or spaces. The first 50 lines are drawn; later lines are checked\n"
-      "and dropped.\n"
-      "\n"
-      "  --material TEXT   text each bar is made of (default \"_\": open "
-      "boxes)\n"
-      "  --unit TEXT       unit written after each number (default \"%\")\n"
-      "  --no-number       write no number after the bars\n"
-      "  --with-unit       write the unit after each number\n"
-      "  --width N         line width to fit, in half-width columns (default "
-      "70)\n"
-      "  --scale TEXT      manual scale: value units per repetition of the\n"
-      "                    material (default: fit the bars to the width)\n"
-      "  --html            write each pair of spaces as \" &nbsp\" and a\n"
-      "                    space that starts a line as \"&nbsp\"\n"
-      "  --encoding NAME   encoding of the input, the option texts and the\n"
-      "                    output: utf-8 (default) or cp932\n"
-      "  -h, --help        show this help and exit\n"
-      "      --version     show the version and exit\n"
-      "\n"
-      "Exit status: 0 when the chart is drawn, 1 when the table or the chart\n"
-      "fails or FILE cannot be read, 2 for a command line that is not "
-      "understood.\n";
+  static const std::string text = MakeUsageText();
   return text;
 }
 

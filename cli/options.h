@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart.h"
+#include "settings/settings.h"
 
 namespace quillmark {
 
 enum class Encoding { kUtf8, kCp932 };
 
 struct CliOptions {
-  // Material, UnitText and ScaleText already in code page 932.
-  TChartOptions Chart;
-  bool Html = false;
+  // The options the window would hold: Material, Unit and Scale already in
+  // code page 932, AsHtml for the HTML-safe spaces. The font is not used.
+  SettingsRecord Chart;
   quillmark::Encoding Encoding = quillmark::Encoding::kUtf8;
   bool Help = false;
   bool Version = false;

@@ -16,12 +16,12 @@ using Args = std::vector<std::string>;
 TEST(ParseOptions, DefaultsAreThoseOfAFreshWindow) {
   const CliOptions options = ParseOptions({});
   EXPECT_EQ(options.Chart.Material, "_");
-  EXPECT_EQ(options.Chart.UnitText, "%");
+  EXPECT_EQ(options.Chart.Unit, "%");
   EXPECT_TRUE(options.Chart.WriteNum);
   EXPECT_FALSE(options.Chart.WriteUnit);
   EXPECT_TRUE(options.Chart.AutoScale);
   EXPECT_EQ(options.Chart.Width, 70);
-  EXPECT_FALSE(options.Html);
+  EXPECT_FALSE(options.Chart.AsHtml);
   EXPECT_EQ(options.Encoding, Encoding::kUtf8);
   EXPECT_FALSE(options.Help);
   EXPECT_FALSE(options.File.has_value());
@@ -38,13 +38,13 @@ TEST(ParseOptions, ReadsEveryOptionInBothForms) {
        }) {
     const CliOptions options = ParseOptions(args);
     EXPECT_EQ(options.Chart.Material, "*");
-    EXPECT_EQ(options.Chart.UnitText, "pt");
+    EXPECT_EQ(options.Chart.Unit, "pt");
     EXPECT_FALSE(options.Chart.WriteNum);
     EXPECT_TRUE(options.Chart.WriteUnit);
     EXPECT_FALSE(options.Chart.AutoScale);
-    EXPECT_EQ(options.Chart.ScaleText, "-2");
+    EXPECT_EQ(options.Chart.Scale, "-2");
     EXPECT_EQ(options.Chart.Width, 30);
-    EXPECT_TRUE(options.Html);
+    EXPECT_TRUE(options.Chart.AsHtml);
     EXPECT_EQ(options.Encoding, Encoding::kCp932);
     EXPECT_EQ(options.File, "table.csv");
   }
@@ -54,18 +54,18 @@ TEST(ParseOptions, ValuesMayBeEmptyOrLookLikeOptions) {
   const CliOptions options =
       ParseOptions({"--material", "", "--unit", "--html", "--scale", ""});
   EXPECT_EQ(options.Chart.Material, "");
-  EXPECT_EQ(options.Chart.UnitText, "--html");
-  EXPECT_FALSE(options.Html);
+  EXPECT_EQ(options.Chart.Unit, "--html");
+  EXPECT_FALSE(options.Chart.AsHtml);
   EXPECT_FALSE(options.Chart.AutoScale);
-  EXPECT_EQ(options.Chart.ScaleText, "");
+  EXPECT_EQ(options.Chart.Scale, "");
 }
 
 TEST(ParseOptions, ConvertsTextsFromUtf8UnlessTheyAreCodePage932) {
   const CliOptions utf8 =
       ParseOptions({"--material", "■", "--unit", "円", "--scale", "１"});
   EXPECT_EQ(utf8.Chart.Material, Utf8ToCp932("■"));
-  EXPECT_EQ(utf8.Chart.UnitText, Utf8ToCp932("円"));
-  EXPECT_EQ(utf8.Chart.ScaleText, Utf8ToCp932("１"));
+  EXPECT_EQ(utf8.Chart.Unit, Utf8ToCp932("円"));
+  EXPECT_EQ(utf8.Chart.Scale, Utf8ToCp932("１"));
   EXPECT_EQ(ParseOptions({"--material", "\xff€"}).Chart.Material, "??");
 
   // The encoding counts wherever it stands.
@@ -106,7 +106,7 @@ TEST(ParseOptions, WidthIsAWholeDecimalIntegerInTheRangeOfInt) {
 TEST(ParseOptions, FilesAndTheEndOfOptions) {
   EXPECT_EQ(ParseOptions({"-"}).File, "-");
   EXPECT_EQ(ParseOptions({"--", "--html"}).File, "--html");
-  EXPECT_FALSE(ParseOptions({"--", "--html"}).Html);
+  EXPECT_FALSE(ParseOptions({"--", "--html"}).Chart.AsHtml);
   EXPECT_EQ(ParseOptions({"--", "-"}).File, "-");
 }
 

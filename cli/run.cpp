@@ -3,20 +3,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
-#include "chart/chart.h"
 #include "cli/options.h"
 #include "export/export.h"
-#include "table/data_table.h"
-#include "table/paste_text.h"
+#include "session/session.h"
 #include "text/cp932.h"
+#include "text/error_display.h"
 #include "text/lines.h"
-#include "text/message_text.h"
+#include "text/text_file.h"
 #include "text/user_error.h"
+#include "text/utf8.h"
 
 namespace quillmark {
 namespace {
@@ -51,14 +53,10 @@ bool WriteOut(std::ostream& out, std::string_view text, std::ostream& err) {
   return false;
 }
 
-// The input as code page 932, with a UTF-8 byte order mark dropped: editors
-// put one at the start of a file, and it has no code page 932 form.
+// The input as code page 932, without a UTF-8 byte order mark.
 std::string InputToCp932(std::string_view input, Encoding encoding) {
   if (encoding == Encoding::kCp932) return std::string(input);
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (input.starts_with(kByteOrderMark))
-    input.remove_prefix(kByteOrderMark.size());
-  return Utf8ToCp932(input);
+  return Utf8ToCp932(WithoutByteOrderMark(input));
 }
 
 std::string Cp932ToOutput(std::string_view cp932, Encoding encoding) {
@@ -82,32 +80,28 @@ int Draw(std::string_view input, const CliOptions& options, std::ostream& out,
     err << MessageToOutput(cp932_message, options.Encoding) << '\n';
     return kExitFailure;
   };
-  const std::string text = InputToCp932(input, options.Encoding);
+  Session session;
+  session.SetOptions(options.Chart);
   // As in the window: a field too long for a chart line is an error, shown
   // with the full stop; a text that fills no table gives the paste's notice,
   // shown as it is.
+  std::optional<std::string> notice;
   try {
-    CheckPastedFields(text);
+    notice = session.Paste(InputToCp932(input, options.Encoding));
   } catch (const UserError& e) {
     return fail(WithFullStop(e.what()));
   }
-  DataTable table;
-  try {
-    FillTableFromText(table, text);
-  } catch (const UserError& e) {
-    return fail(e.what());
-  }
+  if (notice) return fail(*notice);
   std::string chart;
   try {
-    LastValues last_values{};
     // A chart has at least its empty line and the legend; as in any text
     // file, its last line ends too.
-    chart = JoinLines(RenderChart(table, options.Chart, last_values), "\n");
+    chart = JoinLines(session.Render(), "\n");
     chart += '\n';
   } catch (const UserError& e) {
     return fail(WithFullStop(e.what()));
   }
-  if (options.Html) chart = ReplaceSpacePairs(chart);
+  if (options.Chart.AsHtml) chart = ReplaceSpacePairs(chart);
   return WriteOut(out, Cp932ToOutput(chart, options.Encoding), err)
              ? kExitSuccess
              : kExitFailure;
@@ -118,11 +112,20 @@ std::optional<std::string> ReadInput(const CliOptions& options,
   const bool from_file = options.File && *options.File != "-";
   errno = 0;
   std::ifstream file;
-  if (from_file) file.open(*options.File, std::ios::binary);
+  // A folder opens as a file and fails at the first read; but libc++ (the
+  // WebAssembly build's library) reports no read error, and the folder
+  // would read as empty there. So it is refused before, with the error the
+  // read would give.
+  if (std::error_code error;
+      from_file && std::filesystem::is_directory(*options.File, error)) {
+    errno = EISDIR;
+  } else if (from_file) {
+    file.open(*options.File, std::ios::binary);
+  }
   std::optional<std::string> input;
   if (!from_file || file.is_open()) input = ReadAll(from_file ? file : in);
   if (input && input->size() > kMaxInputBytes) {
-    err << kProgram << ": input is larger than 64 MiB\n";
+    err << kProgram << ": input is larger than " << InputLimitText() << '\n';
     return std::nullopt;
   }
   // The paste would end the text at a NUL byte and drop the rest unseen.

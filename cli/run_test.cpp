@@ -12,6 +12,7 @@
 #include "table/paste_text.h"
 #include "testsupport/temp_folder.h"
 #include "text/cp932.h"
+#include "text/text_file.h"
 
 namespace quillmark {
 namespace {

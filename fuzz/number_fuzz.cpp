@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  long double number;
+  quillmark::Extended number;
   try {
     number = quillmark::TextToNumber(text);
   } catch (const quillmark::UserError&) {

@@ -67,8 +67,12 @@ std::string StoredFontName(std::string_view family) {
 
 SettingsRecord LoadSettings(const SettingsFile& file, DataTable& table,
                             std::string_view current_font_name) {
+  return LoadSettings(SettingsStore(file), table, current_font_name);
+}
+
+SettingsRecord LoadSettings(const SettingsStore& store, DataTable& table,
+                            std::string_view current_font_name) {
   namespace k = settings_keys;
-  const SettingsStore store(file);
   for (int row = 1; row <= DataTable::kLastRow; ++row) {
     table.TableCell(0, row,
                     store.ReadText(k::TableSection(), LabelKey(row), ""));
@@ -94,8 +98,14 @@ SettingsRecord LoadSettings(const SettingsFile& file, DataTable& table,
 
 void SaveSettings(const SettingsFile& file, const DataTable& table,
                   const SettingsRecord& record) {
-  namespace k = settings_keys;
   SettingsStore store(file);
+  WriteSettings(store, table, record);
+  store.Commit();
+}
+
+void WriteSettings(SettingsStore& store, const DataTable& table,
+                   const SettingsRecord& record) {
+  namespace k = settings_keys;
   for (int row = 1; row <= DataTable::kLastRow; ++row) {
     store.WriteText(k::TableSection(), LabelKey(row), table.TableCell(0, row));
     store.WriteText(k::TableSection(), ValueKey(row), table.TableCell(1, row));
@@ -111,7 +121,6 @@ void SaveSettings(const SettingsFile& file, const DataTable& table,
   store.WriteInteger(s, k::FontSize(), record.FontSize);
   store.WriteText(s, k::Scale(), record.Scale);
   store.WriteText(s, k::FontName(), record.FontName);
-  store.Commit();
 }
 
 }  // namespace quillmark

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,10 +46,12 @@ const std::string& FontName();  // "FontName"
 }  // namespace settings_keys
 
 // The settings file, read and written one entry at a time; one store object
-// serves one load or one save. The format rules are those of
-// settings/ini_format.h; values are read and written verbatim. Which files
-// and folders the path may name, whose they must be, and how links are
-// followed, is settings/file_replace.h.
+// serves one load or one save. A store can also stand for a settings text
+// that lives elsewhere (in a browser's storage, say): it is then read and
+// written in memory only, and its Content is the text with the writes. The
+// format rules are those of settings/ini_format.h; values are read and written
+// verbatim. Which files and folders the path may name, whose they must be, and
+// how links are followed, is settings/file_replace.h.
 //
 // Reading: the file is read and parsed at the first read or write, and the
 // store keeps what it parsed. A missing or unreadable file, another user's
@@ -66,6 +69,11 @@ class SettingsStore {
   static constexpr std::size_t kMaxValueBytes = 2047;
 
   explicit SettingsStore(SettingsFile file);  // touches no file yet
+  // A store of the settings text `content`, bound to no file.
+  struct Text {
+    std::string content;
+  };
+  explicit SettingsStore(Text text);
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
   ~SettingsStore();
@@ -103,12 +111,16 @@ class SettingsStore {
   // uncommitted. A store on an empty path, which LocateSettings gives an
   // installed program run without a home folder, throws "設定ファイルを置く
   // 場所がありません（ホームフォルダーが見つかりません）" instead.
+  // REQUIRES: the store was made on a file.
   void Commit();
+
+  // The text with every write so far.
+  const std::string& Content() const;
 
  private:
   const ini::IniDocument& Document() const;
 
-  SettingsFile file_;
+  std::optional<SettingsFile> file_;
   mutable std::unique_ptr<ini::IniDocument> document_;
   mutable bool file_unreadable_ = false;
   bool uncommitted_ = false;
@@ -156,23 +168,31 @@ constexpr std::size_t kMaxFontNameBytes = 31;
 // lead byte is left.
 std::string StoredFontName(std::string_view family);
 
-// Reads rows 1 to 50 into `table` (missing label: empty, missing value: "0")
-// and the option entries into a record with the defaults of SettingsRecord.
+// Reads rows 1 to 50 from `store` into `table` (missing label: empty,
+// missing value: "0") and the option entries into a record with the
+// defaults of SettingsRecord.
 // Material and unit are not read back: the record keeps "_" and "%". A
 // missing FontName gives `current_font_name`; a present empty one stays
 // empty. A width outside kMinWidth..kMaxWidth is cut to the nearer end; a
 // font size above kMaxFontSize gives kMaxFontSize, and one below
 // kMinFontSize, which is no size at all, the default. Never fails: an
 // unusable file or entry gives the defaults.
+SettingsRecord LoadSettings(const SettingsStore& store, DataTable& table,
+                            std::string_view current_font_name);
+// The same from the file.
 SettingsRecord LoadSettings(const SettingsFile& file, DataTable& table,
                             std::string_view current_font_name);
 
-// Writes all 110 entries in the save's order: section "Table" with the label
-// and value of rows 1 to 50, then section "Setting" with material, the three
-// check boxes, unit, scale mode, width, font size, scale and font name, and
-// commits them together. On failure (UserError, see SettingsStore::Commit)
-// the file is exactly as it was. Texts are stored up to their first line
-// break, so a multi-line scale comes back as its first line.
+// Writes all 110 entries into `store` in the save's order: section "Table"
+// with the label and value of rows 1 to 50, then section "Setting" with
+// material, the three check boxes, unit, scale mode, width, font size,
+// scale and font name. Texts are stored up to their first line break, so a
+// multi-line scale comes back as its first line.
+void WriteSettings(SettingsStore& store, const DataTable& table,
+                   const SettingsRecord& record);
+
+// WriteSettings into the file, the entries committed together. On failure
+// (UserError, see SettingsStore::Commit) the file is exactly as it was.
 void SaveSettings(const SettingsFile& file, const DataTable& table,
                   const SettingsRecord& record);
 

@@ -10,11 +10,14 @@ namespace quillmark {
 
 SettingsStore::SettingsStore(SettingsFile file) : file_(std::move(file)) {}
 
+SettingsStore::SettingsStore(Text text)
+    : document_(std::make_unique<ini::IniDocument>(std::move(text.content))) {}
+
 SettingsStore::~SettingsStore() = default;
 
 const ini::IniDocument& SettingsStore::Document() const {
   if (!document_) {
-    FileContent content = ReadWholeFile(file_);
+    FileContent content = ReadWholeFile(*file_);
     file_unreadable_ = content.state == FileContent::State::kUnreadable;
     document_ = std::make_unique<ini::IniDocument>(std::move(content.bytes));
   }
@@ -53,11 +56,15 @@ void SettingsStore::Commit() {
   static const std::string kNoPlace = Utf8ToCp932(
       "設定ファイルを置く場所がありません（ホームフォルダーが見つかりません）");
   if (!uncommitted_) return;
-  if (file_.path.empty()) throw UserError(kNoPlace);
-  if (file_unreadable_ || !ReplaceFileContent(file_, Document().Content())) {
-    throw UserError(Utf8ToCp932(file_.path) + kCannotWrite);
+  if (file_->path.empty()) throw UserError(kNoPlace);
+  if (file_unreadable_ || !ReplaceFileContent(*file_, Document().Content())) {
+    throw UserError(Utf8ToCp932(file_->path) + kCannotWrite);
   }
   uncommitted_ = false;
+}
+
+const std::string& SettingsStore::Content() const {
+  return Document().Content();
 }
 
 void SettingsStore::WriteInteger(std::string_view section, std::string_view key,

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <optional>
 
-#include "table/paste_text_internal.h"
 #include "text/cp932.h"
 #include "text/lines.h"
 #include "text/user_error.h"
@@ -143,24 +142,6 @@ const std::string& PasteFailureMessage() {
       "有効な表データをクリップボードにコピーしてから貼り付けてください。");
   return message;
 }
-
-namespace paste_internal {
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  LineReader reader(text);
-  while (const auto line = reader.Next()) lines.push_back(*line);
-  return lines;
-}
-
-std::vector<std::string> SplitFields(std::string_view line) {
-  std::vector<std::string> fields;
-  FieldReader reader(line);
-  while (const auto field = reader.Next()) fields.push_back(Decode(*field));
-  return fields;
-}
-
-}  // namespace paste_internal
 
 std::string FieldTooLongMessage(std::size_t line) {
   return std::to_string(line) +

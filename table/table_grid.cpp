@@ -27,11 +27,9 @@ constexpr int kInitialColWidths[DataTable::kColumns] = {133, 93};
 // Model row i is table row i + 1; the table's row 0 is the horizontal header.
 class DataTableModel : public QAbstractTableModel {
  public:
-  DataTableModel(DataTable& table, std::function<void()> on_edit,
+  DataTableModel(const DataTable& table, TableGrid::CellWriter write,
                  QObject* parent)
-      : QAbstractTableModel(parent),
-        table_(table),
-        on_edit_(std::move(on_edit)) {}
+      : QAbstractTableModel(parent), table_(table), write_(std::move(write)) {}
 
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : TableGrid::RowCount - 1;
@@ -62,10 +60,9 @@ class DataTableModel : public QAbstractTableModel {
     // The delegate also writes back an unchanged text, when its editor
     // loses the focus: that is no edit.
     if (text == table_.TableCell(index.column(), index.row() + 1)) return true;
-    table_.TableCell(index.column(), index.row() + 1, std::move(text));
-    emit dataChanged(index, index);
     // Only the cell editor writes through here: this is typing by hand.
-    on_edit_();
+    write_(index.column(), index.row() + 1, std::move(text));
+    emit dataChanged(index, index);
     return true;
   }
 
@@ -88,8 +85,8 @@ class DataTableModel : public QAbstractTableModel {
   }
 
  private:
-  DataTable& table_;
-  std::function<void()> on_edit_;
+  const DataTable& table_;
+  TableGrid::CellWriter write_;
 };
 
 namespace {
@@ -239,11 +236,10 @@ class CellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TableGrid::TableGrid(DataTable& table, QWidget* parent)
+TableGrid::TableGrid(const DataTable& table, CellWriter write, QWidget* parent)
     : QTableView(parent),
       table_(table),
-      model_(new DataTableModel(
-          table, [this] { emit cellEdited(); }, this)) {
+      model_(new DataTableModel(table, std::move(write), this)) {
   auto* header = new GridHeader([this] { emit mouseReleased(); }, this);
   setHorizontalHeader(header);
   setModel(model_);
@@ -283,21 +279,6 @@ TableGrid::~TableGrid() = default;
 
 const std::string& TableGrid::TableCell(int column, int row) const {
   return table_.TableCell(column, row);
-}
-
-void TableGrid::TableCell(int column, int row, std::string text) {
-  table_.TableCell(column, row, std::move(text));
-  model_->ShowCell(column, row);
-}
-
-void TableGrid::ChangeTable(const std::function<void(DataTable&)>& change) {
-  try {
-    change(table_);
-  } catch (...) {
-    ShowTableChanged();
-    throw;
-  }
-  ShowTableChanged();
 }
 
 void TableGrid::ShowFirstRow() {

@@ -1,9 +1,10 @@
 // The grid `Table`: the main window's view of the data table.
 //
 // It shows the header row (row 0) and data rows 1 to 49 of a DataTable that it
-// does not own, writes every change of its cell editor into the table at once
-// and reports key releases, mouse releases, edits by hand and the undo key to
-// its owner. Drops on the grid are left to the window. A value too long
+// does not own and never writes: every change of its cell editor goes at once
+// to its owner's cell writer, which writes the table, and the owner tells the
+// grid what changed. It reports key releases, mouse releases and the undo key
+// to its owner. Drops on the grid are left to the window. A value too long
 // for its cell runs on past the cell's right edge. It never renders, schedules
 // or converts values; texts cross from code page 932 to the widget's Unicode
 // only here.
@@ -33,20 +34,22 @@ class TableGrid : public QTableView {
   static constexpr int RowCount = 50;
   static constexpr int DefaultRowHeight = 14;
 
+  // Writes a cell typed by hand (column, data row, text in code page 932)
+  // into the table the grid shows.
+  using CellWriter = std::function<void(int column, int row, std::string)>;
+
   // `table` must outlive the grid. The current cell starts at column 0 of
   // data row 1.
-  explicit TableGrid(DataTable& table, QWidget* parent = nullptr);
+  TableGrid(const DataTable& table, CellWriter write,
+            QWidget* parent = nullptr);
   ~TableGrid() override;
 
   // Reads a cell of the table (rows 0 to 50).
   const std::string& TableCell(int column, int row) const;
-  // Writes a cell and shows it at once, in the open cell editor too. A row
-  // beyond 50 is ignored.
-  void TableCell(int column, int row, std::string text);
 
-  // Runs a change of many cells on the table, then shows the table anew,
-  // also when the change throws (the exception goes on to the caller).
-  void ChangeTable(const std::function<void(DataTable&)>& change);
+  // Shows the table anew after its owner changed it, in the open cell
+  // editor too.
+  void ShowTableChanged();
 
   // Scrolls data row 1 to the top of the grid and makes the cell of row 1 in
   // the current column the current cell, so that what the user types next
@@ -73,9 +76,6 @@ class TableGrid : public QTableView {
   // A mouse button was released over the cells or the header row, not inside
   // the cell editor. A width dragged in the header has taken effect by then.
   void mouseReleased();
-  // The user changed a cell's text in the cell editor. Writes through
-  // TableCell and ChangeTable are not reported.
-  void cellEdited();
   // The undo key (Ctrl+Z) was pressed in the grid, or in the cell editor when
   // the editor had no typing of its own to undo.
   void undoRequested();
@@ -96,9 +96,8 @@ class TableGrid : public QTableView {
                      int column, int row) const;
   void OpenEditorOnCurrentCell();
   void FocusEditor();
-  void ShowTableChanged();
 
-  DataTable& table_;
+  const DataTable& table_;
   DataTableModel* model_;
 };
 

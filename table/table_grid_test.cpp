@@ -9,7 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
-#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "table/grid_headers.h"
 #include "testsupport/qt_printers.h"
@@ -19,11 +20,16 @@ namespace quillmark {
 namespace {
 
 // A grid on a table of its own, shown and focused, its editor open on the
-// label cell of row 1.
+// label cell of row 1. The cells typed by hand go into the table and are
+// counted.
 class TableGridTest : public testing::Test {
  protected:
   void SetUp() override {
-    grid_ = std::make_unique<TableGrid>(table_);
+    grid_ = std::make_unique<TableGrid>(
+        table_, [this](int column, int row, std::string text) {
+          table_.TableCell(column, row, std::move(text));
+          ++edits_;
+        });
     grid_->resize(253, 318);
     grid_->show();
     grid_->activateWindow();
@@ -43,7 +49,14 @@ class TableGridTest : public testing::Test {
     return grid_->visualRect(index).center();
   }
 
+  // A change of the table by its owner, shown.
+  void Write(int column, int row, std::string text) {
+    table_.TableCell(column, row, std::move(text));
+    grid_->ShowTableChanged();
+  }
+
   DataTable table_;
+  int edits_ = 0;
   std::unique_ptr<TableGrid> grid_;
 };
 
@@ -61,8 +74,8 @@ TEST_F(TableGridTest, ShowsRowsZeroTo49WithTheDesignGeometry) {
 }
 
 TEST_F(TableGridTest, HeaderRowShowsTableRowZero) {
-  grid_->TableCell(0, 0, InitialLabelHeader());
-  grid_->TableCell(1, 0, CentredValueHeader(93));
+  Write(0, 0, InitialLabelHeader());
+  Write(1, 0, CentredValueHeader(93));
   EXPECT_EQ(grid_->model()->headerData(0, Qt::Horizontal).toString(),
             QString::fromUtf8("\u3000    \u3000  \u3000ラベル"));
   EXPECT_EQ(grid_->model()->headerData(1, Qt::Horizontal).toString(),
@@ -101,23 +114,14 @@ TEST_F(TableGridTest, TabAndArrowKeysMoveTheEditorBetweenCells) {
   EXPECT_EQ(table_.TableCell(1, 2), "7");
 }
 
-TEST_F(TableGridTest, WrittenCellShowsInTheOpenEditor) {
-  grid_->TableCell(0, 1, "Nagoya");
+TEST_F(TableGridTest, AChangedTableShowsInTheCellsAndTheOpenEditor) {
+  Write(0, 1, "Nagoya");
   EXPECT_EQ(Editor()->text(), QString("Nagoya"));
-  grid_->TableCell(0, 51, "beyond");
-  EXPECT_EQ(table_.TableCell(0, 51), "");
-}
-
-TEST_F(TableGridTest, ChangeOfManyCellsShowsEvenWhenItThrows) {
-  EXPECT_THROW(grid_->ChangeTable([](DataTable& t) {
-    t.TableCell(0, 1, "first");
-    throw std::runtime_error("stop");
-  }),
-               std::runtime_error);
-  EXPECT_EQ(Editor()->text(), QString("first"));
-  grid_->ChangeTable([](DataTable& t) { t.ClearDataRows(); });
+  table_.ClearDataRows();
+  grid_->ShowTableChanged();
   EXPECT_EQ(Editor()->text(), QString());
   EXPECT_EQ(grid_->CellText(1, 49), QString("0"));
+  EXPECT_EQ(edits_, 0);
 }
 
 // From the last row, reached with the keys as a user scrolls, back to row
@@ -161,17 +165,17 @@ TEST_F(TableGridTest,
   EXPECT_EQ(released.count(), 2);
 }
 
-// Only the user's typing counts as an edit: the program's writes and the
-// delegate's write-back of an unchanged text when the focus moves do not.
-TEST_F(TableGridTest, OnlyAChangeTypedInTheEditorIsReportedAsAnEdit) {
-  QSignalSpy edits(grid_.get(), &TableGrid::cellEdited);
-  grid_->TableCell(0, 1, "A");
-  grid_->ChangeTable([](DataTable& table) { table.TableCell(1, 1, "5"); });
+// Only the user's typing reaches the cell writer: the owner's changes and
+// the delegate's write-back of an unchanged text when the focus moves do not.
+TEST_F(TableGridTest, OnlyAChangeTypedInTheEditorIsWrittenAsAnEdit) {
+  Write(0, 1, "A");
+  Write(1, 1, "5");
   QTest::keyClick(Editor(), Qt::Key_Tab);
   QTest::keyClick(Editor(), Qt::Key_Backtab);
-  EXPECT_EQ(edits.count(), 0);
+  EXPECT_EQ(edits_, 0);
   QTest::keyClicks(Editor(), "x");
-  EXPECT_EQ(edits.count(), 1);
+  EXPECT_EQ(edits_, 1);
+  EXPECT_EQ(table_.TableCell(0, 1), "x");
 }
 
 TEST_F(TableGridTest, CtrlZIsReportedOnlyWhenTheEditorHasNothingToUndo) {
@@ -226,9 +230,9 @@ TEST_F(TableGridTest, OnlyValueTextsRunPastTheirCells) {
     }
     return false;
   };
-  grid_->TableCell(0, 2, long_text.toStdString());
+  Write(0, 2, long_text.toStdString());
   EXPECT_FALSE(inked_right_of_columns(2));
-  grid_->TableCell(1, 3, long_text.toStdString());
+  Write(1, 3, long_text.toStdString());
   EXPECT_TRUE(inked_right_of_columns(3));
 }
 

@@ -14,20 +14,9 @@
 #
 # Usage: close_and_drop_e2e_test.sh BUILD_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-source "$here/x_session.sh"
-DRAG_PID=
-cleanup() {
-  [[ -n $DRAG_PID ]] && kill "$DRAG_PID" 2>/dev/null
-  stop_x_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_x_session "$work"
-export XDG_CONFIG_HOME=$work/config
+source "$(dirname "$0")/x_session.sh"
+# A drag source left waiting ends with the X server.
+begin_window_test "$1"
 
 fail() {
   echo "$*" >&2
@@ -123,9 +112,5 @@ xdotool windowfocus --sync "$WINDOW"
 check_copied_chart "dropped table" "$dropped"
 [[ -f $work/table.csv ]] || fail "the dropped file is gone"
 
-xdotool key alt+e
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=
-((status == 0)) || fail "quillmark ended with status $status"
+close_window "drop"
 echo "drop: a file with a NUL byte was refused after the drop had finished; a text file was pasted"

@@ -2,21 +2,14 @@
 # The real window run under a file-size limit (ulimit -f) smaller than the
 # settings file its close writes: the close's save must fail and say so
 # while the program goes on, never killed by SIGXFSZ, and the settings file
-# must stay as it was, with no temporary left beside it.
+# must stay as it was, with no temporary left beside it; Yes to closing
+# without saving then ends the program with status 0.
 #
 # Usage: file_size_e2e_test.sh BUILD_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-source "$here/x_session.sh"
-cleanup() { stop_x_session; rm -rf "$work"; }
-trap cleanup EXIT
-
-start_x_session "$work"
+source "$(dirname "$0")/x_session.sh"
+begin_window_test "$1"
 settings=$work/quillmark.INI
-# A settings file in the user's own folder would take the place of this one.
-export XDG_CONFIG_HOME=$work/config
 
 # Three labels of 1000 characters: the save writes more than 3 KiB.
 long=$(printf 'L%.0s' {1..1000})
@@ -38,8 +31,8 @@ running() {
   read -r pid comm state _ 2>/dev/null <"/proc/$1/stat" && [[ $state != Z ]]
 }
 
-# The failed save shows a window of its own beside the main one, unless the
-# signal ended the program first.
+# The failed save asks, in a window of its own beside the main one, whether
+# to close without saving, unless the signal ended the program first.
 shown=
 for ((tries = 0; tries < 200; ++tries)); do
   if ! running "$APP_PID"; then
@@ -49,10 +42,8 @@ for ((tries = 0; tries < 200; ++tries)); do
     echo "the close under the file-size limit ended quillmark (status $status)" >&2
     exit 1
   fi
-  if xdotool search --onlyvisible --name . 2>/dev/null | grep -qvx "$WINDOW"; then
-    shown=1
-    break
-  fi
+  shown=$(xdotool search --onlyvisible --name '^Quillmark$' 2>/dev/null | head -n1 || true)
+  [[ -n $shown ]] && break
   sleep 0.1
 done
 [[ -n $shown ]] || { echo "the failed save showed nothing" >&2; exit 1; }
@@ -66,4 +57,12 @@ if [[ -n $leftovers ]]; then
   echo "the failed save left files behind: $leftovers" >&2
   exit 1
 fi
-echo "file-size limit: the save failed and said so, the program went on, the file stayed whole"
+# Yes, close without saving: the way out, with status 0.
+xdotool windowfocus --sync "$shown" key y
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=
+((status == 0)) || { echo "closing without saving ended with status $status" >&2; exit 1; }
+cmp -s "$settings" "$work/before.INI" ||
+  { echo "closing without saving changed the settings file" >&2; exit 1; }
+echo "file-size limit: the save failed and said so, the program went on, the file stayed whole, and Yes closed it"

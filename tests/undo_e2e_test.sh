@@ -6,17 +6,10 @@
 #
 # Usage: undo_e2e_test.sh BUILD_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-source "$here/x_session.sh"
-cleanup() { stop_x_session; rm -rf "$work"; }
-trap cleanup EXIT
-
-start_x_session "$work"
+source "$(dirname "$0")/x_session.sh"
 # No settings file anywhere: the window starts with a cleared table and the
 # options quillmark-chart takes by default.
-export XDG_CONFIG_HOME=$work/config
+begin_window_test "$1"
 
 start_window "$build/quillmark" "$work"
 xdotool windowfocus --sync "$WINDOW"
@@ -44,9 +37,5 @@ sleep 0.3
 xdotool key ctrl+z
 check_copied_chart "table after Ctrl+Z" "$typed"
 
-xdotool key alt+e
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=
-((status == 0)) || { echo "quillmark ended with status $status" >&2; exit 1; }
+close_window "undo"
 echo "undo end-to-end: Ctrl+Z in the grid brought back the typed rows and their chart"

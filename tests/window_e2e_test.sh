@@ -9,31 +9,13 @@
 #
 # Usage: window_e2e_test.sh BUILD_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-source "$here/x_session.sh"
-cleanup() { stop_x_session; rm -rf "$work"; }
-trap cleanup EXIT
-
-start_x_session "$work"
+source "$(dirname "$0")/x_session.sh"
+begin_window_test "$1"
 
 settings=$work/quillmark.INI
-# A settings file in the user's own folder would take the place of this one.
-export XDG_CONFIG_HOME=$work/config
 # The options the settings file restores: width 40, the unit written.
 options=(--width 40 --with-unit)
 
-close_window() {
-  xdotool key alt+e
-  local status=0
-  wait "$APP_PID" || status=$?
-  APP_PID=
-  if ((status != 0)); then
-    echo "quillmark ended with status $status" >&2
-    exit 1
-  fi
-}
 
 printf '%s\r\n' '[Table]' '1,0=Tokyo' '1,1=12.5' '2,0=大阪' '2,1=7' \
   '3,0=Nagoya' '3,1=-3' '[Setting]' '単位も記入=1' '幅（半角文字数）：=40' |
@@ -48,7 +30,7 @@ table=$'Kyoto,5\n札幌,9\n"New York",4.25\n'
 put_on_clipboard "$table"
 xdotool key alt+p
 check_copied_chart "pasted table" "$table" "${options[@]}"
-close_window
+close_window "window"
 
 iconv -f CP932 -t UTF-8 "$settings" | tr -d '\r' >"$work/saved"
 for line in '1,0=Kyoto' '1,1=5' '2,0=札幌' '2,1=9' '3,0=New York' '3,1=4.25' \
@@ -71,5 +53,5 @@ fi
 start_window "$build/quillmark" "$work"
 xdotool windowfocus --sync "$WINDOW"
 check_copied_chart "table after a restart" "$table" "${options[@]}"
-close_window
+close_window "window"
 echo "window end-to-end: settings restored and saved, charts copied as quillmark-chart draws them"

@@ -1,7 +1,8 @@
 # Shared by the scripts that drive the real window under Xvfb: a private X
 # server on a free display and a way to find the visible main window. Source
 # it; start_x_session sets DISPLAY and XDG_RUNTIME_DIR, and the caller runs
-# stop_x_session on its way out (an EXIT trap).
+# stop_x_session on its way out (an EXIT trap). A test of the window starts
+# with begin_window_test, which does all of that.
 
 # Starts Xvfb in the folder $1 (kept for its log) and waits until it serves.
 # -noreset: by default the server resets when its last client leaves, and a
@@ -23,6 +24,31 @@ start_x_session() {
   [[ -s $dir/display ]] || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$(head -n1 "$dir/display")"
   export XDG_RUNTIME_DIR=$dir
+}
+
+# The start every window test shares: `build` is the build folder $1, `work`
+# a new folder removed at the end with the X server, which starts now; no
+# settings file of the user's own (XDG_CONFIG_HOME) takes the place of one
+# beside the program.
+begin_window_test() {
+  build=$(cd "$1" && pwd)
+  work=$(mktemp -d)
+  trap 'stop_x_session; rm -rf "$work"' EXIT
+  start_x_session "$work"
+  export XDG_CONFIG_HOME=$work/config
+}
+
+# Closes the focused main window with Alt+E and waits for the program, which
+# must end with status 0; $1 names the step in a failure.
+close_window() {
+  xdotool key alt+e
+  local status=0
+  wait "$APP_PID" || status=$?
+  APP_PID=
+  if ((status != 0)); then
+    echo "$1: quillmark ended with status $status" >&2
+    exit 1
+  fi
 }
 
 stop_x_session() {

@@ -4,10 +4,13 @@
 // measures such texts, steps through them by characters and converts them to
 // and from UTF-8 at the edges of the program (widgets, clipboard, terminal).
 // Malformed input never makes it fail: it is replaced, never dropped or
-// trusted. The two conversions throw std::runtime_error when the system's
-// iconv has no CP932 converter (a broken installation, not a user's mistake);
-// like every call here that returns a string, they throw std::bad_alloc when
-// memory runs out. The constexpr helpers never throw.
+// trusted. The conversions are glibc iconv's "CP932": on the desktop iconv
+// itself, in the WebAssembly build a table generated from it, byte for byte
+// the same. Where iconv converts, the two conversions throw
+// std::runtime_error when it has no CP932 converter (a broken installation,
+// not a user's mistake); like every call here that returns a string, they
+// throw std::bad_alloc when memory runs out. The constexpr helpers never
+// throw.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +28,10 @@ constexpr bool IsLeadByte(unsigned char byte) {
 // full-width character counts two.
 constexpr std::size_t TextWidth(std::string_view cp932) { return cp932.size(); }
 
-// The length in bytes (1 or 2) of the character that starts at `pos`, which
-// must be below text.size(). A lead byte takes the byte after it along,
-// whatever that byte is; a lead byte at the very end stands alone.
+// The length in bytes (1 or 2) of the character that starts at `pos`. A lead
+// byte takes the byte after it along, whatever that byte is; a lead byte at
+// the very end stands alone.
+// REQUIRES: pos < cp932.size().
 constexpr std::size_t CharLengthAt(std::string_view cp932, std::size_t pos) {
   return IsLeadByte(static_cast<unsigned char>(cp932[pos])) &&
                  pos + 1 < cp932.size()
@@ -36,17 +40,13 @@ constexpr std::size_t CharLengthAt(std::string_view cp932, std::size_t pos) {
 }
 
 // UTF-8 to code page 932. A character with no code page 932 form, and every
-// byte that is not part of a well-formed UTF-8 sequence, becomes "?".
+// byte that is not part of a well-formed UTF-8 sequence, becomes "?"; the
+// Unicode tag characters (U+E0000-U+E007F) vanish, as iconv drops them.
 std::string Utf8ToCp932(std::string_view utf8);
 
 // Code page 932 to UTF-8. A byte or byte pair that code page 932 does not
 // define becomes "?"; a lead byte followed by a byte that cannot be a second
 // byte (a line break, say) is replaced alone, so the byte after it survives.
 std::string Cp932ToUtf8(std::string_view cp932);
-
-// The text of an error message as the error display shows it: a full stop is
-// appended unless the message is empty or its last character's code is at
-// most that of "." (a space, "!", ")", "." itself).
-std::string WithFullStop(std::string_view cp932_message);
 
 }  // namespace quillmark

@@ -5,22 +5,25 @@
 // shows the same words for the same refusal.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace quillmark {
 
-// The largest file ReadTextFile reads: 64 MiB, that size itself included.
-inline constexpr std::uintmax_t kMaxTextFileBytes =
-    std::uintmax_t{64} * 1024 * 1024;
+// The largest text taken in at once, a dropped file or quillmark-chart's
+// input: 64 MiB, that size itself included.
+inline constexpr std::size_t kMaxInputBytes = std::size_t{64} * 1024 * 1024;
+
+// kMaxInputBytes as the messages name it: "64 MiB".
+std::string InputLimitText();
 
 // The text of the file at `path` (a file-system path as the system takes it)
 // in code page 932, taken as FileTextToCp932 takes it. The type is checked
 // before the file is opened, and the open never waits, so a FIFO or a device
 // neither blocks nor is read. Throws UserError naming the path, before
 // anything is converted, when `path` is a folder, is not a plain file, cannot
-// be opened or read, or is larger than kMaxTextFileBytes; and for content
+// be opened or read, or is larger than kMaxInputBytes; and for content
 // that is no text to paste: an empty file ("ファイル %s は空です"), a file
 // that starts with a UTF-16 byte order mark, and a file holding a NUL byte
 // ("ファイル %s の N 行目に NUL バイトがあります", lines cut as LineNumberAt
@@ -30,13 +33,9 @@ std::string ReadTextFile(const std::string& path);
 // The message for a drop of more than one file.
 const std::string& OneFileAtATimeMessage();
 
-// True when `bytes` is well-formed UTF-8: no overlong form, no surrogate, no
-// code beyond U+10FFFF. ASCII text is.
-bool IsUtf8(std::string_view bytes);
-
 // A file's bytes as code page 932 text: converted from UTF-8, a leading byte
-// order mark dropped, when the bytes are well-formed UTF-8; else taken as
-// code page 932 already. ASCII stays as it is either way.
+// order mark dropped, when the bytes are well-formed UTF-8 (IsUtf8); else
+// taken as code page 932 already. ASCII stays as it is either way.
 std::string FileTextToCp932(std::string_view bytes);
 
 }  // namespace quillmark

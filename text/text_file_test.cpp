@@ -42,33 +42,6 @@ TEST(FileTextToCp932, TakesUtf8WhenWellFormedElseCodePage932) {
   }
 }
 
-TEST(IsUtf8, RefusesEveryMalformedSequence) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    bool utf8;
-  } const cases[] = {
-      {"empty", "", true},
-      {"four bytes, U+10FFFF", "\xF4\x8F\xBF\xBF", true},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
-      {"overlong slash", "\xC0\xAF", false},
-      {"overlong three bytes", "\xE0\x80\xAF", false},
-      {"overlong four bytes", "\xF0\x80\x80\xAF", false},
-      {"surrogate", "\xED\xA0\x80", false},
-      {"cut at the end", "A\xE6\x9D", false},
-      {"lone continuation", "\x80", false},
-      {"lead followed by ASCII",
-       "\xC3"
-       "A",
-       false},
-      {"code page 932 kanji", "\x93\x8C\x8B\x9E", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(IsUtf8(c.bytes), c.utf8);
-  }
-}
-
 // The message ReadTextFile throws for `path`, or "" when it reads the file.
 std::string RefusalOf(const std::string& path) {
   try {
@@ -150,13 +123,13 @@ TEST(ReadTextFile, ReadsExactlySixtyFourMiBAndRefusesOneByteMore) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     const std::string block(1 << 20, 'x');
-    for (std::uintmax_t i = 0; i < kMaxTextFileBytes >> 20; ++i) {
+    for (std::size_t i = 0; i < kMaxInputBytes >> 20; ++i) {
       ASSERT_EQ(::write(fd, block.data(), block.size()), ssize_t(block.size()));
     }
     ::close(fd);
   }
-  EXPECT_EQ(ReadTextFile(path).size(), kMaxTextFileBytes);
-  MakeFileOfSize(path, off_t(kMaxTextFileBytes) + 1);
+  EXPECT_EQ(ReadTextFile(path).size(), kMaxInputBytes);
+  MakeFileOfSize(path, off_t(kMaxInputBytes) + 1);
   EXPECT_EQ(RefusalOf(path),
             "ファイル " + path + " は大きすぎます（64 MiB まで）");
 }

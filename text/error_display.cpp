@@ -1,4 +1,4 @@
-#include "text/message_text.h"
+#include "text/error_display.h"
 
 #include <vector>
 
@@ -28,6 +28,14 @@ bool SplitsCrLf(std::string_view utf8, std::size_t cut) {
 }
 
 }  // namespace
+
+std::string WithFullStop(std::string_view cp932_message) {
+  std::string text(cp932_message);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
+    text += '.';
+  }
+  return text;
+}
 
 std::string ShortenForDisplay(std::string_view utf8) {
   const std::vector<std::size_t> starts = CharacterStarts(utf8);
