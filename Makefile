@@ -54,7 +54,13 @@ asan-test: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-web:
+# The page's build tool and the browser tests' driver, at the versions the
+# lock file gives.
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	bash scripts/install-deps web
+	cd web && npm ci --no-audit --no-fund
+
+web: web/node_modules/.package-lock.json
 	bash scripts/install-deps web
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=Release $(TEST_FLAGS) -DQUILLMARK_WITH_QT=OFF
