@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "session/session.h"
+#include "settings/option_captions.h"
 #include "settings/settings.h"
 #include "text/cp932.h"
 #include "text/error_display.h"
@@ -107,6 +108,29 @@ struct QuillmarkSession {
 };
 
 extern "C" {
+
+const char* quillmark_session_caption(int caption) {
+  namespace captions = quillmark::option_captions;
+  static const std::string auto_scale_and_width =
+      std::string(captions::kAutoScale) + captions::kAutoScaleWidthGap +
+      captions::kWidth;
+  switch (caption) {
+    case kQuillmarkCaptionMaterial:
+      return captions::kMaterial;
+    case kQuillmarkCaptionWriteNum:
+      return captions::kWriteNum;
+    case kQuillmarkCaptionWriteUnit:
+      return captions::kWriteUnit;
+    case kQuillmarkCaptionAsHtml:
+      return captions::kAsHtml;
+    case kQuillmarkCaptionAutoScale:
+      return captions::kAutoScale;
+    case kQuillmarkCaptionAutoScaleAndWidth:
+      return auto_scale_and_width.c_str();
+    default:
+      return "";
+  }
+}
 
 QuillmarkSession* quillmark_session_new() { return new QuillmarkSession; }
 

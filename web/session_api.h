@@ -52,6 +52,22 @@ enum QuillmarkOption {
   kQuillmarkFontSize = 9,
 };
 
+// The option controls' captions that are also keys of the settings file,
+// so that the page cannot show other words than the file stores.
+enum QuillmarkCaption {
+  kQuillmarkCaptionMaterial = 0,   // the label before the material
+  kQuillmarkCaptionWriteNum = 1,   // the number's check box
+  kQuillmarkCaptionWriteUnit = 2,  // the unit's check box
+  kQuillmarkCaptionAsHtml = 3,     // the HTML check box
+  kQuillmarkCaptionAutoScale = 4,  // the automatic scale's radio button
+  // The label after that button, which also names the width field.
+  kQuillmarkCaptionAutoScaleAndWidth = 5,
+};
+
+// The caption in UTF-8 (NUL-terminated, never freed); the empty text for
+// another number.
+const char* quillmark_session_caption(int caption);
+
 // A fresh session (Session's fresh start), its timer on; to be released
 // with quillmark_session_delete.
 QuillmarkSession* quillmark_session_new();
