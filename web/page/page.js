@@ -120,7 +120,10 @@ function keepTyped(input, typed, held) {
 
 // --- The timer -----------------------------------------------------------
 
+// Each tick's mark replaces the one before: a table that declines ticks
+// every 2 s for as long as the page stays open.
 function tick() {
+  performance.clearMarks('quillmark-tick');
   performance.mark('quillmark-tick');
   const { outcome, message } = session.timerExpired();
   if (outcome === 'rendered') {
