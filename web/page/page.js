@@ -30,6 +30,8 @@ let storedText = '';
 let storeTimer = 0;
 let storageFailing = false;
 let firstChartMarked = false;
+// The text of the grid's current cell when it got the focus.
+let editStart = '';
 
 // --- Messages ------------------------------------------------------------
 
@@ -68,12 +70,14 @@ function buildGrid() {
   }
 }
 
+// The current cell's editor starts afresh from what the table now holds.
 function showTable() {
   $('labelHeader').textContent = session.cell(0, 0);
   $('valueHeader').textContent = session.cell(1, 0);
   for (let row = 1; row <= rows; row++) {
     for (const column of [0, 1]) cellInput(column, row).value = session.cell(column, row);
   }
+  if (document.activeElement?.dataset.row) editStart = document.activeElement.value;
 }
 
 function showPane() {
@@ -321,7 +325,7 @@ function wireGrid() {
     if (row === undefined) return;
     if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'z') {
       event.preventDefault();
-      undo();
+      undoInGrid(event.target);
     } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown' || event.key === 'Enter') {
       const next = cellInput(Number(column), Number(row) + (event.key === 'ArrowUp' ? -1 : 1));
       if (next) {
@@ -334,9 +338,10 @@ function wireGrid() {
   grid.addEventListener('beforeinput', (event) => {
     if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
       event.preventDefault();
-      undo();
+      undoInGrid(event.target);
     }
   });
+  grid.addEventListener('focusin', ({ target }) => { editStart = target.value; });
   grid.addEventListener('paste', pasteIntoCell);
   grid.tHead.addEventListener('mouseup', () => {
     session.centreHeaders(Math.round($('labelHeader').getBoundingClientRect().width),
@@ -344,6 +349,19 @@ function wireGrid() {
     $('labelHeader').textContent = session.cell(0, 0);
     $('valueHeader').textContent = session.cell(1, 0);
   });
+}
+
+// As in the window, the undo key first takes back what was typed into the
+// cell since it got the focus (the cell editor's own undo), then the
+// session's undo of the last paste or clear.
+function undoInGrid(input) {
+  if (input.value === editStart) {
+    undo();
+    return;
+  }
+  input.value = editStart;
+  session.editCell(Number(input.dataset.column), Number(input.dataset.row), input.value);
+  storeSoon();
 }
 
 function undo() {
