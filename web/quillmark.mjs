@@ -241,6 +241,9 @@ export async function loadQuillmark(moduleOptions = {}) {
     // The option controls' captions, by the names of the fields they
     // caption (autoScaleAndWidth: the label after the automatic scale's
     // button).
+    // The timer's period in milliseconds, and the table's data rows.
+    timerInterval: core._quillmark_session_timer_interval(),
+    dataRows: core._quillmark_session_data_rows(),
     captions: Object.fromEntries(captionNames.map((name, id) =>
       [name, cString(core, core._quillmark_session_caption(id))])),
   };

@@ -168,7 +168,9 @@ test('the settings file goes out and in as a text for the browser store', () => 
   loaded.dispose();
 });
 
-test('the captions come from the core', () => {
+test('the captions, the timer period and the rows come from the core', () => {
+  assert.equal(quillmark.timerInterval, 2000);
+  assert.equal(quillmark.dataRows, 50);
   assert.equal(quillmark.captions.writeNum, '数値も記入');
   assert.equal(quillmark.captions.autoScaleAndWidth,
     'メーラーの折り返し幅に合わせる（自動）　　幅（半角文字数）：');

@@ -144,6 +144,10 @@ std::size_t quillmark_session_result_length(const QuillmarkSession* session) {
   return session->result.size();
 }
 
+int quillmark_session_timer_interval() {
+  return quillmark::TimerSwitch::kIntervalMs;
+}
+
 int quillmark_session_timer_on(const QuillmarkSession* session) {
   return session->timer.IsOn() ? 1 : 0;
 }
@@ -151,6 +155,8 @@ int quillmark_session_timer_on(const QuillmarkSession* session) {
 unsigned quillmark_session_timer_starts(const QuillmarkSession* session) {
   return session->timer.Starts();
 }
+
+int quillmark_session_data_rows() { return quillmark::DataTable::kLastRow; }
 
 void quillmark_session_set_initial_headers(QuillmarkSession* session) {
   session->session.SetInitialHeaders();

@@ -86,10 +86,15 @@ std::size_t quillmark_session_result_length(const QuillmarkSession* session);
 // fresh count (a key released in the grid restarts it), so the interval
 // starts anew.
 
+// The interval's period in milliseconds (2000).
+int quillmark_session_timer_interval();
 int quillmark_session_timer_on(const QuillmarkSession* session);
 unsigned quillmark_session_timer_starts(const QuillmarkSession* session);
 
 // --- The table ---------------------------------------------------------------
+
+// The number of data rows, 1 to this (50), that a page's grid shows.
+int quillmark_session_data_rows();
 
 void quillmark_session_set_initial_headers(QuillmarkSession* session);
 void quillmark_session_centre_headers(QuillmarkSession* session,

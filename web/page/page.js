@@ -7,8 +7,6 @@
 import { loadQuillmark } from './quillmark.mjs';
 import wasmBinary from './quillmark-core.wasm';
 
-const rows = 50;
-const tickMs = 2000;
 const storageKey = 'quillmark.INI';
 const storeDelayMs = 500;
 
@@ -25,6 +23,7 @@ const words = {
     'ファイルに保存してください。',
 };
 
+let quillmark;
 let session;
 let storedText = '';
 let storeTimer = 0;
@@ -55,7 +54,7 @@ function sayOutcome({ outcome, message, replaced }) {
 
 function buildGrid() {
   const body = $('grid').tBodies[0];
-  for (let row = 1; row <= rows; row++) {
+  for (let row = 1; row <= quillmark.dataRows; row++) {
     const tr = body.insertRow();
     for (const column of [0, 1]) {
       const input = document.createElement('input');
@@ -74,7 +73,7 @@ function buildGrid() {
 function showTable() {
   $('labelHeader').textContent = session.cell(0, 0);
   $('valueHeader').textContent = session.cell(1, 0);
-  for (let row = 1; row <= rows; row++) {
+  for (let row = 1; row <= quillmark.dataRows; row++) {
     for (const column of [0, 1]) cellInput(column, row).value = session.cell(column, row);
   }
   if (document.activeElement?.dataset.row) editStart = document.activeElement.value;
@@ -147,7 +146,7 @@ const timer = {
   interval: 0,
   start() {
     clearInterval(this.interval);
-    this.interval = setInterval(tick, tickMs);
+    this.interval = setInterval(tick, quillmark.timerInterval);
   },
   stop() { clearInterval(this.interval); },
 };
@@ -432,7 +431,7 @@ function wireCommands() {
 }
 
 async function start() {
-  const quillmark = await loadQuillmark({ wasmBinary });
+  quillmark = await loadQuillmark({ wasmBinary });
   for (const element of document.querySelectorAll('[data-caption]')) {
     element.textContent = quillmark.captions[element.dataset.caption];
   }
