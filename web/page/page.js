@@ -188,7 +188,8 @@ function saveIniFile() {
     { type: 'application/octet-stream' }));
   link.download = 'quillmark.INI';
   link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  // Some browsers still read the address after click() has returned.
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
 async function openIniFile(file) {
