@@ -184,8 +184,9 @@ TEST(SessionApi, ADroppedFileIsPastedOrRefusedAsTheWindowRefusesIt) {
       {"Shift-JIS", quillmark::Utf8ToCp932("東京,5\r\n"), kQuillmarkDone, ""},
       {"empty", "", kQuillmarkError, "ファイル 表.txt は空です."},
       {"UTF-16",
-       "\xFF\xFE"
-       "A\0",
+       std::string("\xFF\xFE"
+                   "A\0",
+                   4),
        kQuillmarkError,
        "ファイル 表.txt は UTF-16 のため読み込めません（UTF-8 かシフト JIS "
        "で保存してください）."},
