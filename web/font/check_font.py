@@ -6,7 +6,8 @@ are beside it.
 
 Usage: check_font.py FONT_DIR FONT_FILE ORIGINAL.ttf CHARACTERS FAMILY
                      LICENCE_FILE NOTICE_FILE
-Prints one line per fault and exits 1 when there is any.
+Prints one line per fault and exits 1 when there is any, else one line of
+how many characters it found kept.
 """
 
 import os
@@ -90,7 +91,12 @@ def main(font_dir, font_file, original_path, characters, family, *texts):
         faults += name_faults(font, original, family)
     for fault in faults:
         print(fault)
-    return 1 if faults else 0
+    if faults:
+        return 1
+    kept = sum(code_point in font.getBestCmap() for code_point in widths)
+    print(f"{kept} of the {len(widths)} characters of code page 932 kept,"
+          " each half an em or a whole em; the original has no others")
+    return 0
 
 
 if __name__ == "__main__":
