@@ -186,22 +186,16 @@ export function tableText(table) {
   return table.map(row => row.map(quote).join(',') + '\n').join('');
 }
 
-// quillmark-chart's chart of `table` with the command-line options `args`,
-// in code page 932 as the program writes it: { lines, columns, text }: its
-// lines decoded, the columns each takes (its bytes), and the text the pane
-// shows (lines joined by LF, none after the last).
+// quillmark-chart's chart of `table` with the command-line options `args`:
+// { lines, columns, text }: its lines, the columns each takes (its bytes in
+// code page 932, the program's own encoding), and the text the pane shows
+// (lines joined by LF, none after the last).
 export function nativeChart(table, args = []) {
-  const bytes = execFileSync(path.join(buildDir, 'quillmark-chart'),
-      ['--encoding', 'cp932', ...args], { input: toCp932(tableText(table)) });
-  const rawLines = [];
-  for (let start = 0; start < bytes.length;) {
-    const end = bytes.indexOf(0x0a, start);
-    assert.notEqual(end, -1, 'quillmark-chart ends every line with LF');
-    rawLines.push(bytes.subarray(start, end));
-    start = end + 1;
-  }
-  const lines = rawLines.map(fromCp932);
-  return { lines, columns: rawLines.map(line => line.length), text: lines.join('\n') };
+  const chart = execFileSync(path.join(buildDir, 'quillmark-chart'), args,
+      { input: tableText(table) }).toString('utf8');
+  assert.ok(chart.endsWith('\n'), 'quillmark-chart ends every line with LF');
+  const lines = chart.slice(0, -1).split('\n');
+  return { lines, columns: lines.map(line => toCp932(line).length), text: lines.join('\n') };
 }
 
 // quillmark-chart's failure for `table`: its message as the window's error

@@ -26,9 +26,9 @@ test('a block of spreadsheet cells pasted in row 2 fills the grid from there',
   const page = await browser.open();
   const composer = await openComposer(browser);
   await typeRows(page, [['東京', '12']]);
-  await offerOnClipboard(composer, { 'text/plain': '札幌\t9\r\n福岡\t3.5\r\nNew York\t-2\r\n' });
+  await offerOnClipboard(composer, { 'text/plain': '札幌\t9\r\n福岡\t3.5\r\nKobe\t-2\r\n' });
   await pasteInto(page, 'label-2');
-  const table = [['東京', '12'], ['札幌', '9'], ['福岡', '3.5'], ['New York', '-2']];
+  const table = [['東京', '12'], ['札幌', '9'], ['福岡', '3.5'], ['Kobe', '-2']];
   assert.deepEqual(await gridRows(page), clearedGridWith(table));
   await waitForOutput(page, nativeChart(table).text);
 }));
