@@ -13,6 +13,9 @@ const textOptions = { material: 0, unit: 1, scale: 2, fontName: 3 };
 const flagOptions = { writeNum: 4, writeUnit: 5, asHtml: 6, autoScale: 7 };
 const numberOptions = { width: 8, fontSize: 9 };
 
+const captionNames = ['material', 'writeNum', 'writeUnit', 'asHtml',
+  'autoScale', 'autoScaleAndWidth'];
+
 const pasteOutcomes = ['done', 'notice', 'error'];
 const timerOutcomes = ['rendered', null, 'failed', 'declined'];
 
@@ -223,10 +226,25 @@ export class Session {
   }
 }
 
+// The NUL-terminated UTF-8 text at `pointer`.
+function cString(core, pointer) {
+  return decoder.decode(core.HEAPU8.subarray(pointer, core.HEAPU8.indexOf(0, pointer)));
+}
+
 // Loads the module. `moduleOptions` go to emscripten's module factory: node,
 // whose fetch() takes no file path, passes the module's bytes as
 // `wasmBinary`.
 export async function loadQuillmark(moduleOptions = {}) {
   const core = await createQuillmarkCore(moduleOptions);
-  return { newSession: (timer = null) => new Session(core, timer) };
+  return {
+    newSession: (timer = null) => new Session(core, timer),
+    // The option controls' captions, by the names of the fields they
+    // caption (autoScaleAndWidth: the label after the automatic scale's
+    // button).
+    // The timer's period in milliseconds, and the table's data rows.
+    timerInterval: core._quillmark_session_timer_interval(),
+    dataRows: core._quillmark_session_data_rows(),
+    captions: Object.fromEntries(captionNames.map((name, id) =>
+      [name, cString(core, core._quillmark_session_caption(id))])),
+  };
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "session/session.h"
+#include "settings/option_captions.h"
 #include "settings/settings.h"
 #include "text/cp932.h"
 #include "text/error_display.h"
@@ -108,6 +109,29 @@ struct QuillmarkSession {
 
 extern "C" {
 
+const char* quillmark_session_caption(int caption) {
+  namespace captions = quillmark::option_captions;
+  static const std::string auto_scale_and_width =
+      std::string(captions::kAutoScale) + captions::kAutoScaleWidthGap +
+      captions::kWidth;
+  switch (caption) {
+    case kQuillmarkCaptionMaterial:
+      return captions::kMaterial;
+    case kQuillmarkCaptionWriteNum:
+      return captions::kWriteNum;
+    case kQuillmarkCaptionWriteUnit:
+      return captions::kWriteUnit;
+    case kQuillmarkCaptionAsHtml:
+      return captions::kAsHtml;
+    case kQuillmarkCaptionAutoScale:
+      return captions::kAutoScale;
+    case kQuillmarkCaptionAutoScaleAndWidth:
+      return auto_scale_and_width.c_str();
+    default:
+      return "";
+  }
+}
+
 QuillmarkSession* quillmark_session_new() { return new QuillmarkSession; }
 
 void quillmark_session_delete(QuillmarkSession* session) { delete session; }
@@ -120,6 +144,10 @@ std::size_t quillmark_session_result_length(const QuillmarkSession* session) {
   return session->result.size();
 }
 
+int quillmark_session_timer_interval() {
+  return quillmark::TimerSwitch::kIntervalMs;
+}
+
 int quillmark_session_timer_on(const QuillmarkSession* session) {
   return session->timer.IsOn() ? 1 : 0;
 }
@@ -127,6 +155,8 @@ int quillmark_session_timer_on(const QuillmarkSession* session) {
 unsigned quillmark_session_timer_starts(const QuillmarkSession* session) {
   return session->timer.Starts();
 }
+
+int quillmark_session_data_rows() { return quillmark::DataTable::kLastRow; }
 
 void quillmark_session_set_initial_headers(QuillmarkSession* session) {
   session->session.SetInitialHeaders();

@@ -52,6 +52,22 @@ enum QuillmarkOption {
   kQuillmarkFontSize = 9,
 };
 
+// The option controls' captions that are also keys of the settings file,
+// so that the page cannot show other words than the file stores.
+enum QuillmarkCaption {
+  kQuillmarkCaptionMaterial = 0,   // the label before the material
+  kQuillmarkCaptionWriteNum = 1,   // the number's check box
+  kQuillmarkCaptionWriteUnit = 2,  // the unit's check box
+  kQuillmarkCaptionAsHtml = 3,     // the HTML check box
+  kQuillmarkCaptionAutoScale = 4,  // the automatic scale's radio button
+  // The label after that button, which also names the width field.
+  kQuillmarkCaptionAutoScaleAndWidth = 5,
+};
+
+// The caption in UTF-8 (NUL-terminated, never freed); the empty text for
+// another number.
+const char* quillmark_session_caption(int caption);
+
 // A fresh session (Session's fresh start), its timer on; to be released
 // with quillmark_session_delete.
 QuillmarkSession* quillmark_session_new();
@@ -70,10 +86,15 @@ std::size_t quillmark_session_result_length(const QuillmarkSession* session);
 // fresh count (a key released in the grid restarts it), so the interval
 // starts anew.
 
+// The interval's period in milliseconds (2000).
+int quillmark_session_timer_interval();
 int quillmark_session_timer_on(const QuillmarkSession* session);
 unsigned quillmark_session_timer_starts(const QuillmarkSession* session);
 
 // --- The table ---------------------------------------------------------------
+
+// The number of data rows, 1 to this (50), that a page's grid shows.
+int quillmark_session_data_rows();
 
 void quillmark_session_set_initial_headers(QuillmarkSession* session);
 void quillmark_session_centre_headers(QuillmarkSession* session,

@@ -97,6 +97,22 @@ TEST(SessionApi, AFreshSessionHasTheFirstRunsOptionsAndItsTimerOn) {
   EXPECT_EQ(page.Pane(), "");
 }
 
+TEST(SessionApi, TheCaptionsAreTheSettingsFilesKeys) {
+  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionMaterial),
+               "棒の素材となる文字（半角）：");
+  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionWriteNum),
+               "数値も記入");
+  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionWriteUnit),
+               "単位も記入");
+  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionAsHtml),
+               "HTML形式でクリップボード出力");
+  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionAutoScale),
+               "メーラーの折り返し幅に合わせる（自動）");
+  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionAutoScaleAndWidth),
+               "メーラーの折り返し幅に合わせる（自動）　　幅（半角文字数）：");
+  EXPECT_STREQ(quillmark_session_caption(6), "");
+}
+
 TEST(SessionApi, CellsCrossAsUtf8AndOnlyTheTableTakesWrites) {
   PageSession page;
   page.Edit(0, 1, "りんご");
