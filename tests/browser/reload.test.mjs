@@ -27,10 +27,9 @@ test('a reload keeps the table and the options and draws the chart at once',
   assert.equal(await page.inputValue('#material'), '*');
   assert.equal(await page.inputValue('#width'), '40');
   await waitForOutput(page, expected, 1000);
-  const marks = await page.evaluate(() => ({
-    first: performance.getEntriesByName('quillmark-first-chart').length,
-    ticks: performance.getEntriesByName('quillmark-tick').length,
-  }));
-  assert.deepEqual(marks, { first: 1, ticks: 0 },
-      'the chart is drawn on opening, before any tick');
+  // At once: well before the 2000 ms count of a timer could end.
+  const first = await page.evaluate(
+      () => performance.getEntriesByName('quillmark-first-chart').map(mark => mark.startTime));
+  assert.equal(first.length, 1, 'one "quillmark-first-chart" mark');
+  assert.ok(first[0] < 1500, `the first chart came ${first[0].toFixed(0)} ms after opening`);
 }));
