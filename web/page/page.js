@@ -267,7 +267,10 @@ async function drop(event) {
   }
 }
 
-// Where the Clipboard API is refused, a copy command with both flavours.
+// The copy event puts both flavours on the clipboard exactly as given; the
+// Clipboard API would have Chromium rewrite the HTML into a document of its
+// own, line ends included, so it is only the way out where the command is
+// refused.
 function copyByCommand(text, html) {
   const fill = (event) => {
     event.clipboardData.setData('text/plain', text);
@@ -283,13 +286,14 @@ function copyByCommand(text, html) {
 async function copyCommand() {
   const text = session.copyText();
   const html = session.copyHtml();
+  if (copyByCommand(text, html)) return;
   try {
     await navigator.clipboard.write([new ClipboardItem({
       'text/plain': new Blob([text], { type: 'text/plain' }),
       'text/html': new Blob([html], { type: 'text/html' }),
     })]);
   } catch {
-    if (!copyByCommand(text, html)) say({ text: words.copyRefused, error: true });
+    say({ text: words.copyRefused, error: true });
   }
 }
 
