@@ -162,6 +162,16 @@ export async function waitForOutput(page, expected, timeout = 6000) {
   }
 }
 
+// Waits for the notice area to read `message`, and fails with what it reads.
+export async function waitForNotice(page, message, what = 'the notice') {
+  try {
+    await page.waitForFunction(text => document.getElementById('notice').innerText.trim() === text,
+        message, { timeout: 3000, polling: 50 });
+  } catch {
+    assert.equal((await page.innerText('#notice')).trim(), message, what);
+  }
+}
+
 // Waits for the chart pane to show something.
 export async function waitForAnyOutput(page, timeout = 6000) {
   await page.waitForFunction(() => document.getElementById('output').value !== '',

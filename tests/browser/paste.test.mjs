@@ -3,14 +3,16 @@
 // before it kept; a copied HTML table (real copies from LibreOffice Calc
 // and Chromium) fills it cell for cell, a label's comma, quotes and spaces
 // kept and a grouped number read as the number. The chart then drawn is
-// quillmark-chart's.
+// quillmark-chart's. Where the browser does not let the paste button read
+// the clipboard, the button changes nothing and a notice says to press
+// Ctrl+V outside the grid, which then pastes the whole table.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import {
   clearedGridWith, gridRows, limits, nativeChart, offerOnClipboard,
-  openComposer, repo, typeRows, waitForOutput, withBrowser,
+  openComposer, output, repo, typeRows, waitForOutput, withBrowser,
 } from './harness.mjs';
 
 const fixture = name => readFileSync(path.join(repo, 'table/testdata', name), 'utf8');
@@ -55,3 +57,36 @@ for (const [name, file, plain, table] of htmlCopies) {
     assert.deepEqual(await gridRows(page), clearedGridWith(table));
   }));
 }
+
+test('the paste button without leave to read the clipboard says to press Ctrl+V, which pastes',
+    limits, () => withBrowser(async browser => {
+  await browser.context.clearPermissions();
+  const page = await browser.open();
+  assert.notEqual(
+      await page.evaluate(async () =>
+        (await navigator.permissions.query({ name: 'clipboard-read' })).state),
+      'granted', 'the clipboard may still be read');
+  const composer = await openComposer(browser);
+  const typed = [['東京', '12'], ['大阪', '-7']];
+  await typeRows(page, typed);
+  await waitForOutput(page, nativeChart(typed).text);
+
+  await offerOnClipboard(composer, { 'text/plain': '札幌\t9\r\n福岡😀\t3.5\r\n' });
+  await page.bringToFront();
+  await page.click('#paste');
+  // The refusal comes as the clipboard's read fails, after the click.
+  await page.waitForFunction(() => document.getElementById('notice').innerText.trim() !== '',
+      null, { timeout: 3000 }).catch(() => {});
+  assert.deepEqual(await gridRows(page), clearedGridWith(typed), 'the grid after the button');
+  assert.equal(await output(page), nativeChart(typed).text, 'the pane after the button');
+  assert.match(await page.innerText('#notice'), /Ctrl\+V/, 'the notice after the button');
+
+  // Outside the grid and the fields, as the notice says.
+  await page.click('#window', { position: { x: 10, y: 60 } });
+  await page.keyboard.press('Control+V');
+  const held = [['札幌', '9'], ['福岡?', '3.5']];
+  assert.deepEqual(await gridRows(page), clearedGridWith(held), 'the grid after Ctrl+V');
+  assert.equal((await page.innerText('#notice')).trim(),
+      '次の文字はシフト JIS にないため ? に置き換えました: 😀', 'the notice after Ctrl+V');
+  await waitForOutput(page, nativeChart(held).text);
+}));

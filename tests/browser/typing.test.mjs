@@ -1,12 +1,14 @@
 // Typing into the grid: the chart comes 2 seconds after the last key, and
 // it is quillmark-chart's chart of the same rows, character for character;
 // a value that is not a number gives its message in the notice area while
-// the grid keeps the focus and the typing goes on.
+// the grid keeps the focus and the typing goes on; a character that code
+// page 932 cannot hold becomes "?" in the cell and the chart, and the
+// notice names it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  limits, nativeChart, nativeFailure, typeInto, typeRows, waitForOutput,
-  withBrowser,
+  limits, nativeChart, nativeFailure, typeInto, typeRows, waitForNotice,
+  waitForOutput, withBrowser,
 } from './harness.mjs';
 
 // Japanese labels (two columns a character), a negative value, markup
@@ -61,4 +63,27 @@ test('a value that is not a number shows its message without taking the focus fr
   await page.keyboard.press('Control+A');
   await page.keyboard.type('5');
   await waitForOutput(page, nativeChart([['A', '10'], ['B', '5']]).text);
+}));
+
+// typed label, the label kept, the character the notice names
+const withoutCp932Form = [
+  ['𠮷野家', '?野家', '𠮷'],  // beyond the BMP, a CJK ideograph
+  ['Café', 'Caf?', 'é'],
+  ['😀', '?', '😀'],
+];
+const replacedNotice = '次の文字はシフト JIS にないため ? に置き換えました: ';
+
+test('a typed character without a code page 932 form becomes "?" and the notice names it',
+    limits, () => withBrowser(async browser => {
+  const page = await browser.open();
+  const held = [];
+  for (const [index, [label, kept, named]] of withoutCp932Form.entries()) {
+    const row = index + 1;
+    await typeInto(page, `label-${row}`, label);
+    assert.equal(await page.inputValue(`#label-${row}`), kept, `the cell typed as ${label}`);
+    await waitForNotice(page, replacedNotice + named, `the notice after ${label}`);
+    await typeInto(page, `value-${row}`, `${row}`);
+    held.push([kept, `${row}`]);
+  }
+  await waitForOutput(page, nativeChart(held).text);
 }));

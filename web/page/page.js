@@ -203,12 +203,17 @@ async function openIniFile(file) {
 
 // --- Pastes, drops and the copy ------------------------------------------
 
+// A refused paste or drop changed nothing, so only its message is shown:
+// the grid stays scrolled where it was, and a cell's own undo keeps what
+// was typed into it.
 function showPaste(outcome) {
-  showTable();
-  showPane();
-  $('gridBox').scrollTop = 0;
+  if (outcome.outcome !== 'error') {
+    showTable();
+    showPane();
+    $('gridBox').scrollTop = 0;
+    storeSoon();
+  }
   sayOutcome(outcome);
-  storeSoon();
 }
 
 function offeredBy(data) {
