@@ -1,6 +1,5 @@
 #include "about/About_box.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFont>
@@ -232,14 +231,10 @@ void TAboutBox::CentreOnScreen() {
   move(frame.topLeft());
 }
 
-void ShowAboutAndHelp(TAboutBox& box) {
+void ShowAboutAndHelp(TAboutBox& box, const QString& program_folder) {
   box.ShowProduct(QStringLiteral("Quillmark"), kVersion,
-                  QStringLiteral("Quillmark.ico"));
-  box.OpenUrl(QUrl::fromLocalFile(HelpPagePath()));
-}
-
-QString HelpPagePath() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/Help.htm");
+                  FindIconFile(program_folder));
+  box.OpenUrl(QUrl::fromLocalFile(HelpPagePath(program_folder)));
 }
 
 }  // namespace quillmark

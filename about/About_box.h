@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "about/fixed_label.h"
+#include "about/program_files.h"
 
 class QFrame;
 class QLabel;
@@ -103,13 +104,12 @@ class TAboutBox : public QDialog {
 };
 
 // The help command of the main window's help button: shows the box with
-// ShowProduct("Quillmark", kVersion, "Quillmark.ico"), the icon file taken
-// from the current directory, then opens "Help.htm" beside the executable.
-// An error of the icon load is thrown (UserError) and stops the command: the
-// captions stay set, the box is not shown and the help page is not opened.
-void ShowAboutAndHelp(TAboutBox& box);
-
-// The help page's full path: the executable's directory and "Help.htm".
-QString HelpPagePath();
+// ShowProduct("Quillmark", kVersion, FindIconFile(program_folder)), the icon
+// taken from the current folder or else from the program's, then opens
+// HelpPagePath(program_folder). An error of the icon load is thrown
+// (UserError) and stops the command: the captions stay set, the box is not
+// shown and the help page is not opened.
+void ShowAboutAndHelp(TAboutBox& box,
+                      const QString& program_folder = ProgramFolder());
 
 }  // namespace quillmark

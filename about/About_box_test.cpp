@@ -42,8 +42,9 @@ QString BuiltFile(const char* name) {
          QString::fromLatin1(name);
 }
 
-// Each test runs in an empty current directory of its own, with a box whose
-// opened addresses are recorded instead of being sent to a browser.
+// Each test runs in an empty current directory of its own, with an empty
+// folder of its own as the program's folder, and a box whose opened
+// addresses are recorded instead of being sent to a browser.
 class AboutBoxTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -52,10 +53,15 @@ class AboutBoxTest : public testing::Test {
   }
   void TearDown() override { QDir::setCurrent(previous_dir_); }
 
-  void PutBuiltIcon() {
-    ASSERT_TRUE(QFile::copy(BuiltFile("Quillmark.ico"), "Quillmark.ico"));
+  QString TestProgramFolder() const {
+    return QString::fromStdString(program_dir_.Path());
   }
-  void PutIconFile(const QByteArray& content) {
+  // The built icon in `folder`, by default the current one.
+  static void PutBuiltIcon(const QString& folder = ".") {
+    ASSERT_TRUE(QFile::copy(BuiltFile("Quillmark.ico"),
+                            QDir(folder).filePath("Quillmark.ico")));
+  }
+  static void PutIconFile(const QByteArray& content) {
     QFile file("Quillmark.ico");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
@@ -64,7 +70,7 @@ class AboutBoxTest : public testing::Test {
   // The user's press of the help button; a failure comes back as its message.
   std::string PressHelp() {
     try {
-      ShowAboutAndHelp(box_);
+      ShowAboutAndHelp(box_, TestProgramFolder());
       return "";
     } catch (const UserError& error) {
       return error.what();
@@ -72,6 +78,7 @@ class AboutBoxTest : public testing::Test {
   }
 
   test_support::TempFolder work_dir_;
+  test_support::TempFolder program_dir_;
   QString previous_dir_;
   std::vector<QUrl> opened_;
   TAboutBox box_{[this](const QUrl& url) { opened_.push_back(url); }};
@@ -237,8 +244,66 @@ TEST_F(AboutBoxTest, HelpButtonFillsInShowsCentredBoxAndOpensHelpPage) {
   EXPECT_FALSE(box_.ProgramIcon->pixmap().isNull());
   EXPECT_EQ(box_.frameGeometry().center(),
             box_.screen()->availableGeometry().center());
-  EXPECT_EQ(opened_,
-            std::vector<QUrl>{QUrl::fromLocalFile(BuiltFile("Help.htm"))});
+  EXPECT_EQ(opened_, std::vector<QUrl>{QUrl::fromLocalFile(
+                         TestProgramFolder() + QStringLiteral("/Help.htm"))});
+}
+
+// The program is often started from another folder (a terminal's, the home
+// folder); the icon beside it is found all the same, and one in the current
+// folder comes first.
+TEST_F(AboutBoxTest, HelpFindsTheIconInTheCurrentFolderOrBesideTheProgram) {
+  const QByteArray not_an_icon = "not an icon\n";
+  struct Case {
+    const char* name;
+    std::function<void(const QString& program_folder)> prepare;
+    std::string error;
+  };
+  const std::string graphic_error = Utf8ToCp932("アイコンイメージが不正です");
+  const std::string file_error =
+      Utf8ToCp932("ファイル Quillmark.ico は開けません");
+  const Case cases[] = {
+      {"beside the program only",
+       [](const QString& program) { PutBuiltIcon(program); }, ""},
+      {"in the current folder only", [](const QString&) { PutBuiltIcon(); },
+       ""},
+      {"the current folder's comes first",
+       [&](const QString& program) {
+         PutBuiltIcon(program);
+         PutIconFile(not_an_icon);
+       },
+       graphic_error},
+      {"a folder of that name in the current folder",
+       [](const QString& program) {
+         ASSERT_TRUE(QDir().mkdir("Quillmark.ico"));
+         PutBuiltIcon(program);
+       },
+       ""},
+      {"in neither place", [](const QString&) {}, file_error},
+      {"a folder of that name beside the program",
+       [](const QString& program) {
+         ASSERT_TRUE(QDir(program).mkdir("Quillmark.ico"));
+       },
+       file_error},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempFolder current;
+    test_support::TempFolder program;
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(current.Path())));
+    TAboutBox box([this](const QUrl& url) { opened_.push_back(url); });
+    opened_.clear();
+    c.prepare(QString::fromStdString(program.Path()));
+    std::string error;
+    try {
+      ShowAboutAndHelp(box, QString::fromStdString(program.Path()));
+    } catch (const UserError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(box.isVisible(), c.error.empty());
+    EXPECT_EQ(box.ProgramIcon->pixmap().isNull(), !c.error.empty());
+    EXPECT_EQ(opened_.size(), c.error.empty() ? 1u : 0u);
+  }
 }
 
 TEST_F(AboutBoxTest, SecondPressKeepsTheOpenBoxAndOpensHelpAgain) {

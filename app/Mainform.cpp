@@ -196,6 +196,8 @@ void TMain::BindHandlers() {
   Bind(Table, &TableGrid::keyReleased, &TMain::TableKeyUp);
   Bind(Table, &TableGrid::mouseReleased, &TMain::TableMouseUp);
   Bind(Table, &TableGrid::undoRequested, &TMain::TableUndo);
+  Table->SetPasteTaker(
+      [this](int column, int row) { return TablePaste(column, row); });
   Bind(BitBtn1, &QPushButton::clicked, &TMain::BitBtn1Click);
   Bind(edMaterial, &QLineEdit::textChanged, &TMain::edMaterialChange);
   Bind(Memo1, &Memo::changed, &TMain::edMaterialChange);
@@ -274,6 +276,7 @@ void TMain::dropEvent(QDropEvent* event) {
   auto dropped = std::make_shared<QMimeData>();
   dropped->setUrls(offered.urls());
   if (offered.hasText()) dropped->setText(offered.text());
+  if (offered.hasHtml()) dropped->setHtml(offered.html());
   QMetaObject::invokeMethod(
       this, [this, dropped] { Dispatch([&] { FormDragDrop(*dropped); }); },
       Qt::QueuedConnection);
@@ -398,15 +401,30 @@ void TMain::radbtnManualClick() { edMaterialChange(); }
 
 void TMain::radbtnAutoClick() { edMaterialChange(); }
 
-void TMain::BitBtn1Click() { PasteText(ReadClipboardText()); }
+void TMain::BitBtn1Click() { ShowPaste(session_.Paste(ReadClipboard())); }
 
 // The grid shows row 1 afterwards, also after a paste that failed part-way:
 // left scrolled down, it would show empty rows and the paste would look lost.
-void TMain::PasteText(std::string_view cp932) {
-  const std::optional<std::string> notice = session_.Paste(cp932);
+void TMain::ShowPaste(const PasteOutcome& outcome) {
   ShowSession();
   Table->ShowFirstRow();
-  if (notice) messages_.ShowNotice(*notice);
+  if (outcome.notice) messages_.ShowNotice(*outcome.notice);
+  if (!outcome.replaced.empty()) {
+    messages_.ShowUnicodeNotice(ReplacedCharactersNotice(outcome.replaced));
+  }
+}
+
+bool TMain::TablePaste(int column, int row) {
+  const Offered offered = ReadClipboard();
+  if (!Session::FillsCells(offered)) return false;
+  Dispatch([&] {
+    const PasteOutcome outcome = session_.PasteIntoCells(column, row, offered);
+    ShowSession();
+    if (!outcome.replaced.empty()) {
+      messages_.ShowUnicodeNotice(ReplacedCharactersNotice(outcome.replaced));
+    }
+  });
+  return true;
 }
 
 // A file's refusal comes before anything changes, so a refused drop leaves
@@ -417,13 +435,17 @@ void TMain::FormDragDrop(const QMimeData& dropped) {
   if (files.size() == 1) {
     const std::string path =
         QFile::encodeName(files.front().toLocalFile()).toStdString();
-    PasteText(ReadTextFile(path));
+    ShowPaste(session_.PasteFile(ReadTextFile(path)));
   } else if (dropped.hasText()) {
-    PasteText(ToCp932(dropped.text()));
+    ShowPaste(session_.Paste(Offered{
+        dropped.text().toStdString(),
+        dropped.hasHtml() ? dropped.html().toStdString() : std::string()}));
   }
 }
 
-void TMain::BitBtn2Click() { WriteClipboardText(session_.CopyText()); }
+void TMain::BitBtn2Click() {
+  WriteClipboard(session_.CopyText(), session_.CopyHtml());
+}
 
 void TMain::BitBtn3Click() { ShowAboutAndHelp(*AboutBox); }
 

@@ -75,13 +75,17 @@ class TMain : public QWidget {
   // Ctrl+Z in the grid beyond the cell editor's own undo (Session::Undo).
   void TableUndo();
   // A drop on the window, run once the drop itself has returned, pasted as
-  // the clipboard's text is (PasteText): one local file, read by
-  // ReadTextFile (UTF-8 or code page 932); without a local file, the plain
-  // text (a web link is taken as its text); with neither, nothing. Throws
-  // UserError, the table and the kept undo state untouched, for several
-  // local files, a file that cannot be read or holds no text to paste, and a
-  // text with a field too long for a chart line.
+  // the clipboard's content is: one local file, read by ReadTextFile (UTF-8
+  // or code page 932, Session::PasteFile); without a local file, the text
+  // and the HTML beside it (a web link is taken as its text); with neither,
+  // nothing. Throws UserError, the table and the kept undo state untouched,
+  // for several local files, a file that cannot be read or holds no text to
+  // paste, and a text with a field too long for a chart line.
   void FormDragDrop(const QMimeData& dropped);
+  // Ctrl+V in the grid's cell (column, row): a block (a text with a tab or a
+  // line break, or a table) fills the cells from there; true when it did,
+  // and the cell's editor leaves the paste alone.
+  bool TablePaste(int column, int row);
 
   // Runs `handler` as the message loop runs a handler: an exception that
   // leaves it is shown by the error display. True when it ran to its end.
@@ -138,11 +142,9 @@ class TMain : public QWidget {
   void BindSelected(QRadioButton* button, void (TMain::*handler)());
   void CentreOnScreen();
   void LayOutAtFirstShow();
-  // The session's paste of `cp932`, shown, with its notice when the text
-  // fills no table; the grid shows row 1 afterwards. A text with a field
-  // too long for a chart line is refused (UserError) before anything
-  // changes.
-  void PasteText(std::string_view cp932);
+  // A paste's outcome shown: the table and the pane, the grid at row 1, and
+  // the paste's notice and that of the characters it replaced, if any.
+  void ShowPaste(const PasteOutcome& outcome);
   void ShowPane();
   SettingsLocation SettingsFiles() const;
   // The session's options shown by the controls, without running their

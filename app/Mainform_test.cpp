@@ -67,6 +67,9 @@ class RecordedMessages : public quillmark::MessageDisplay {
   void ShowNotice(std::string_view text) override {
     notices.emplace_back(text);
   }
+  void ShowUnicodeNotice(std::string_view text) override {
+    unicode_notices.emplace_back(text);
+  }
   // Records the failed save's message and gives `close_without_saving`.
   bool AskCloseWithoutSaving(std::string_view error) override {
     close_questions.emplace_back(error);
@@ -75,6 +78,7 @@ class RecordedMessages : public quillmark::MessageDisplay {
 
   std::vector<std::string> errors;
   std::vector<std::string> notices;
+  std::vector<std::string> unicode_notices;
   std::vector<std::string> close_questions;
   bool close_without_saving = false;
 };
@@ -336,6 +340,33 @@ TEST_F(TMainTest, KeyReleasedInTheGridEditorRestartsTheCount) {
   QTest::keyClick(cell_editor, Qt::Key_Right);
   const int left = main_->Timer1.RemainingTime();
   EXPECT_GE(left, LeastLeftOfACountBegunAfter(since_key.elapsed()));
+}
+
+// Enter, Space or Esc that closes a message box: its press went to the box,
+// and its release, which reaches the grid, is no key of the grid's. Were it
+// one, the render that showed the box would run again 2 s later, and again.
+TEST_F(TMainTest, TheReleaseOfAKeyThatClosedAMessageBoxIsNoEdit) {
+  ASSERT_TRUE(ShowWindow());
+  auto* cell_editor = qobject_cast<QLineEdit*>(
+      main_->Table->indexWidget(main_->Table->currentIndex()));
+  ASSERT_TRUE(cell_editor);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) {
+    main_->Timer1.Disable();
+    QTest::keyRelease(cell_editor, key);
+    EXPECT_FALSE(main_->Timer1.IsActive()) << key;
+    QTest::keyRelease(main_->Table, key);
+    EXPECT_FALSE(main_->Timer1.IsActive()) << key;
+  }
+  // A key pressed in one cell's editor and released in the next one's (Tab
+  // moves the editor) is the grid's all the same.
+  main_->Timer1.Disable();
+  QTest::keyPress(cell_editor, Qt::Key_Tab);
+  auto* next_editor = qobject_cast<QLineEdit*>(
+      main_->Table->indexWidget(main_->Table->currentIndex()));
+  ASSERT_TRUE(next_editor);
+  ASSERT_NE(next_editor, cell_editor);
+  QTest::keyRelease(next_editor, Qt::Key_Tab);
+  EXPECT_TRUE(main_->Timer1.IsActive());
 }
 
 TEST_F(TMainTest, NumberBoxEnablesTheUnitControls) {
@@ -660,6 +691,81 @@ TEST_F(TMainTest, PasteOfAFieldTooLongForAChartLineChangesNothing) {
   EXPECT_EQ(Cell(0, 1), std::string("typed"));
 }
 
+void PutOnClipboard(const char* text, const char* html) {
+  auto* data = new QMimeData;
+  data->setText(QString::fromUtf8(text));
+  data->setHtml(QString::fromUtf8(html));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+// A spreadsheet's copy: its cells as cells, so "New York" keeps its space,
+// and a value with digit grouping reads as a number.
+TEST_F(TMainTest, PasteTakesTheCellsOfACopiedTable) {
+  PutOnClipboard("New York\t1,234\r\n東京\t5\r\n",
+                 "<table><tr><td>New York</td><td>1,234</td></tr>"
+                 "<tr><td>東京</td><td>5</td></tr></table>");
+  main_->BitBtn1->click();
+  EXPECT_EQ(Cell(0, 1), std::string("New York"));
+  EXPECT_EQ(Cell(1, 1), std::string("1234"));
+  EXPECT_EQ(Cell(0, 2), Utf8ToCp932("東京"));
+  EXPECT_TRUE(messages_.notices.empty());
+  EXPECT_TRUE(messages_.errors.empty());
+  EXPECT_TRUE(main_->Timer1.IsActive());
+}
+
+// The paste goes on with "?" for what code page 932 cannot hold, and then
+// says which characters those were.
+TEST_F(TMainTest, PasteNamesTheCharactersItReplaced) {
+  PutOnClipboard("𠮷野家,1\n😀,2\n");
+  main_->BitBtn1->click();
+  EXPECT_EQ(Cp932ToUtf8(Cell(0, 1)), "?野家");
+  EXPECT_EQ(messages_.unicode_notices,
+            std::vector<std::string>{
+                "次の文字はシフト JIS にないため ? に置き換えました: 𠮷 😀"});
+  messages_.unicode_notices.clear();
+  PutOnClipboard("A,1\n");
+  main_->BitBtn1->click();
+  EXPECT_TRUE(messages_.unicode_notices.empty());
+}
+
+// Ctrl+V of a block in a cell fills the cells from there, as a spreadsheet
+// does, in one step for Ctrl+Z; a single field goes into the cell.
+TEST_F(TMainTest, CtrlVOfABlockInACellFillsTheCellsFromThere) {
+  ASSERT_TRUE(ShowWindow());
+  FillRows({{"A", "1"}, {"B", "2"}});
+  TableGrid* grid = main_->Table;
+  grid->setCurrentIndex(grid->model()->index(1, 0));  // row 2's label
+  const auto editor = [grid] {
+    return qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+  };
+  PutOnClipboard("札幌\t9\r\n福岡\t3.5");
+  main_->Timer1.Disable();
+  QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Cell(0, 1), std::string("A"));
+  EXPECT_EQ(Cell(0, 2), Utf8ToCp932("札幌"));
+  EXPECT_EQ(Cell(1, 2), std::string("9"));
+  EXPECT_EQ(Cell(0, 3), Utf8ToCp932("福岡"));
+  EXPECT_EQ(Cell(1, 3), std::string("3.5"));
+  EXPECT_EQ(editor()->text(), QString("札幌"));
+  EXPECT_TRUE(main_->Timer1.IsActive());
+  grid->setCurrentIndex(grid->model()->index(3, 0));
+  QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(0, 2), std::string("B"));
+  EXPECT_EQ(Cell(0, 3), std::string(""));
+
+  PutOnClipboard("Nagoya");
+  grid->setCurrentIndex(grid->model()->index(0, 0));
+  editor()->selectAll();
+  QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Cell(0, 1), std::string("Nagoya"));
+  EXPECT_EQ(Cell(0, 2), std::string("B"));
+  // Whatever way a line break reaches a cell, it stays on one line.
+  QApplication::clipboard()->setText("x\ty");
+  editor()->paste();
+  EXPECT_EQ(editor()->text().contains('\t'), false);
+  EXPECT_EQ(Cell(0, 1).find('\t'), std::string::npos);
+}
+
 TEST_F(TMainTest, EmptyClipboardClearsAndSwitchesTheTimerOn) {
   SetCell(0, 1, "A");
   main_->Timer1.Disable();
@@ -670,15 +776,23 @@ TEST_F(TMainTest, EmptyClipboardClearsAndSwitchesTheTimerOn) {
   EXPECT_TRUE(messages_.notices.empty());
 }
 
+// The plain text as the pane holds it, with HTML-safe spaces when chosen;
+// beside it the same HTML either way, for a rich-text composer.
 TEST_F(TMainTest, CopyPutsEditorTextOnTheClipboard) {
-  main_->Editor->setPlainText("a  b   c\n東京 1  ");
+  const QString html = QString::fromUtf8(
+      "<pre style=\"font-family: 'ＭＳ ゴシック', 'MS Gothic', 'Osaka-Mono', "
+      "'IPAGothic', 'Noto Sans Mono CJK JP', monospace; white-space: pre\">"
+      "a  b   c\r\n東京 1 &lt;2&gt;  </pre>");
+  main_->Editor->setPlainText("a  b   c\n東京 1 <2>  ");
   main_->BitBtn2Click();
-  EXPECT_EQ(ClipboardCp932(), Utf8ToCp932("a  b   c\r\n東京 1  "));
+  EXPECT_EQ(ClipboardCp932(), Utf8ToCp932("a  b   c\r\n東京 1 <2>  "));
+  EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html(), html);
   main_->chkAsHTML->setChecked(true);
   main_->BitBtn2Click();
-  EXPECT_EQ(ClipboardCp932(), Utf8ToCp932("a &nbspb &nbsp c\r\n東京 1 &nbsp"));
-  EXPECT_EQ(main_->Editor->toPlainText(), QString("a  b   c\n東京 1  "));
-  EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasHtml());
+  EXPECT_EQ(ClipboardCp932(),
+            Utf8ToCp932("a &nbspb &nbsp c\r\n東京 1 <2> &nbsp"));
+  EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html(), html);
+  EXPECT_EQ(main_->Editor->toPlainText(), QString("a  b   c\n東京 1 <2>  "));
   main_->Editor->clear();
   main_->BitBtn2Click();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
@@ -782,9 +896,13 @@ TEST_F(TMainTest, LoadRestoresEveryEntryItReads) {
   EXPECT_EQ(main_->Memo1->toPlainText(), QString("2.5"));
   EXPECT_EQ(main_->Editor->font().pointSize(), 14);
   EXPECT_EQ(main_->Editor->font().family(), QString("DejaVu Sans Mono"));
-  // Material and unit are written by the save but never read back.
-  EXPECT_EQ(main_->edMaterial->text(), QString("_"));
-  EXPECT_EQ(main_->edUnit->text(), QString("%"));
+  // Material and unit come back too, and the caption after the scale field
+  // names the material.
+  EXPECT_EQ(main_->edMaterial->text(), QString("*"));
+  EXPECT_EQ(main_->edUnit->text(), QString("kg"));
+  EXPECT_EQ(main_->Label1->text(), QString("を *１個とする"));
+  EXPECT_EQ(main_->ChartOptions().Material, "*");
+  EXPECT_EQ(main_->ChartOptions().UnitText, "kg");
   // The number box went off: the unit controls follow it.
   EXPECT_FALSE(main_->chkWriteUnit->isEnabled());
   EXPECT_FALSE(main_->edUnit->isEnabled());
@@ -815,8 +933,10 @@ TEST_F(TMainTest, LoadRunsExactlyTheHandlersOfTheControlsItChanges) {
       {"幅（半角文字数）：=12", false, false},
       {"FontSize=20", false, false},
       {"FontName=DejaVu Sans", false, false},
-      {"Unit=kg", false, false},
-      {"棒の素材となる文字（半角）：=*", false, false},
+      {"Unit=kg", true, false},
+      {"Unit=%", false, false},
+      {"棒の素材となる文字（半角）：=*", true, false},
+      {"棒の素材となる文字（半角）：=_", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -1117,29 +1237,21 @@ TEST_F(TMainTest, FontButtonSetsTheTextColourForTheRunOnly) {
   EXPECT_EQ(quillmark::test_support::ReadFile(settings_path_), saved_before);
 }
 
-TEST_F(TMainTest, HelpShowsTheAboutBoxOnlyWhenTheIconLoads) {
+// The build puts the icon and the help page beside the test program, as the
+// package puts them beside the program; the current folder has neither.
+TEST_F(TMainTest, HelpFindsItsFilesBesideTheProgramFromAnyFolder) {
   std::vector<QUrl> opened;
   main_->AboutBox = new quillmark::TAboutBox(
       [&opened](const QUrl& url) { opened.push_back(url); }, main_.get());
   const QString start_folder = QDir::currentPath();
 
-  EXPECT_TRUE(QDir::setCurrent(
-      QString::fromStdString(folder_->Path())));  // no icon here
-  const bool ran = main_->Dispatch([&] { main_->BitBtn3Click(); });
-  EXPECT_TRUE(QDir::setCurrent(start_folder));
-  EXPECT_FALSE(ran);
-  EXPECT_EQ(messages_.errors, std::vector<std::string>{Utf8ToCp932(
-                                  "ファイル Quillmark.ico は開けません")});
-  EXPECT_FALSE(main_->AboutBox->isVisible());
-  EXPECT_TRUE(opened.empty());
-
-  // The build puts the icon beside the test program.
-  EXPECT_TRUE(QDir::setCurrent(QCoreApplication::applicationDirPath()));
+  EXPECT_TRUE(QDir::setCurrent(QString::fromStdString(folder_->Path())));
   main_->BitBtn3->click();
   EXPECT_TRUE(QDir::setCurrent(start_folder));
-  EXPECT_EQ(messages_.errors.size(), std::size_t(1));
+  EXPECT_TRUE(messages_.errors.empty());
   EXPECT_TRUE(main_->AboutBox->isVisible());
   EXPECT_EQ(main_->AboutBox->ProductName->text(), QString("Quillmark"));
+  EXPECT_FALSE(main_->AboutBox->ProgramIcon->pixmap().isNull());
   EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(
                         QCoreApplication::applicationDirPath() + "/Help.htm")});
 }
@@ -1462,7 +1574,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "かシフト JIS で保存してください）"},
         // A sixty-megabyte label never reaches a cell.
         DropCase{"SixtyMegabyteLabel",
-                 // NOLINTNEXTLINE(bugprone-string-constructor): that size
+                 // NOLINTNEXTLINE(bugprone-string-constructor): on purpose
                  FileHolding("A,1\n" + std::string(60'000'000, 'x') + ",2\n"),
                  {},
                  "2 行目の項目が長すぎます（1 項目は 10000 バイトまで）"},

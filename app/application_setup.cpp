@@ -1,6 +1,7 @@
 #include "app/application_setup.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -8,15 +9,17 @@
 namespace quillmark {
 
 void PinLayoutResolution() {
-  // A scale factor would move every control off its place.
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  qunsetenv("QT_SCALE_FACTOR");
-  qunsetenv("QT_SCREEN_SCALE_FACTORS");
-  // Even unscaled, the X platform takes the screen's logical resolution from
-  // Xft.dpi, and the style's indicators, arrows and scroll bars and every
-  // font sized in points (the output pane's) grow with it. This is the one
-  // override the X platform honours.
-  qputenv("QT_FONT_DPI", "96");
+  // Unscaled, the X platform hands Xft.dpi to the style's indicators, arrows
+  // and scroll bars and to every font sized in points (the output pane's),
+  // which then grow out of the pixel layout. Qt 6 scales unless told not to.
+  qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+  // Any rounding of the scale factor leaves the remainder in the logical
+  // resolution: rounded to 1 at 120 dpi, the layout sees 120 dpi, and
+  // rounded to 2 at 144 dpi, 72. Only the unrounded factor leaves it at 96.
+  // The environment variable would override the call.
+  qunsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
 bool InstallQtJapanese(QCoreApplication& application) {

@@ -7,9 +7,13 @@ class QCoreApplication;
 namespace quillmark {
 
 // The window's layout is in pixels at 96 dots per inch. Pins the resolution
-// that Qt's scaling, the style's metrics and the fonts see to 96, whatever
-// the screen reports (Xft.dpi included), so no control, indicator, arrow or
-// caption grows out of its place. REQUIRES: no QApplication exists yet.
+// that the layout, the style's metrics and the fonts see to 96 dots per
+// inch, and has Qt draw all of it at the screen's resolution (under X11,
+// Xft.dpi) through the device pixel ratio, unrounded: 1.25 at 120 dpi, 1.5
+// at 144, 2 at 192. So the window keeps its 96-dpi layout, only larger, and
+// a font in points keeps its size against the controls. A scale the user
+// asks Qt for (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, QT_FONT_DPI) is
+// taken the same way. REQUIRES: no QApplication exists yet.
 void PinLayoutResolution();
 
 // Makes Qt's own dialogs, buttons and context menus speak Japanese, like the

@@ -2,21 +2,26 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include "text/cp932.h"
 
 namespace quillmark {
 
-// Each form of a huge text is let go before the next is made, so a paste
-// of tens of megabytes holds at most two of them at once.
-std::string ReadClipboardText() {
-  const std::string utf8 = QGuiApplication::clipboard()->text().toStdString();
-  return Utf8ToCp932(utf8);
+Offered ReadClipboard() {
+  Offered offered;
+  if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+    offered.text = data->text().toStdString();
+    if (data->hasHtml()) offered.html = data->html().toStdString();
+  }
+  return offered;
 }
 
-void WriteClipboardText(std::string_view cp932) {
-  QGuiApplication::clipboard()->setText(
-      QString::fromStdString(Cp932ToUtf8(cp932)));
+void WriteClipboard(std::string_view cp932_text, std::string_view cp932_html) {
+  auto* data = new QMimeData;
+  data->setText(QString::fromStdString(Cp932ToUtf8(cp932_text)));
+  data->setHtml(QString::fromStdString(Cp932ToUtf8(cp932_html)));
+  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 }  // namespace quillmark

@@ -1,17 +1,20 @@
-// The system clipboard as plain text in code page 932, the only form the
-// window reads from it and puts on it.
+// The system clipboard as the window reads and fills it: its text and HTML
+// in, the chart's plain text and HTML out. Texts cross between the
+// clipboard's Unicode and the core's forms here only.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "session/session.h"
 
 namespace quillmark {
 
-// The clipboard's Unicode text in code page 932, "?" for each character that
-// has no form there; the empty text when the clipboard holds no text.
-std::string ReadClipboardText();
+// What the clipboard offers: its Unicode text and, when it holds some, its
+// HTML, both in UTF-8; empty texts when it holds neither.
+Offered ReadClipboard();
 
-// Replaces whatever the clipboard holds by `cp932` as plain text only.
-void WriteClipboardText(std::string_view cp932);
+// Replaces whatever the clipboard holds by the chart: `cp932_text` as plain
+// text and `cp932_html` as HTML, both given in code page 932.
+void WriteClipboard(std::string_view cp932_text, std::string_view cp932_html);
 
 }  // namespace quillmark

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "about/About_box.h"
+#include "about/window_icon.h"
 #include "app/Mainform.h"
 #include "app/application_setup.h"
 #include "app/message_display.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   quillmark::InstallQtJapanese(application);
   QApplication::setApplicationName("Quillmark");
+  QApplication::setWindowIcon(quillmark::ProgramWindowIcon());
   quillmark::MessageBoxDisplay messages;
   try {
     quillmark::TMain main_window(messages);

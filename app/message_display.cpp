@@ -35,6 +35,12 @@ void MessageBoxDisplay::ShowNotice(std::string_view cp932_text) {
           QMessageBox::Ok);
 }
 
+void MessageBoxDisplay::ShowUnicodeNotice(std::string_view utf8_text) {
+  ShowBox(QMessageBox::NoIcon,
+          QString::fromStdString(ShortenForDisplay(utf8_text)), QMessageBox::Ok,
+          QMessageBox::Ok);
+}
+
 // Esc answers No as well: QMessageBox takes the No button as its escape.
 bool MessageBoxDisplay::AskCloseWithoutSaving(std::string_view cp932_error) {
   const QString text = ShownText(WithFullStop(cp932_error)) + "\n\n" +

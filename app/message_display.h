@@ -22,6 +22,9 @@ class MessageDisplay {
   virtual void ShowError(std::string_view cp932_message) = 0;
   // No icon; the text exactly as given.
   virtual void ShowNotice(std::string_view cp932_text) = 0;
+  // The same for a notice in UTF-8, one that names characters code page 932
+  // cannot hold (ReplacedCharactersNotice).
+  virtual void ShowUnicodeNotice(std::string_view utf8_text) = 0;
   // The save's failure at a close, as ShowError words it, and under it
   // kCloseWithoutSavingQuestion, with Qt's Yes and No buttons (はい, いいえ)
   // and No as the default, so that Enter or Esc keeps the window. True when
@@ -38,6 +41,7 @@ class MessageBoxDisplay final : public MessageDisplay {
  public:
   void ShowError(std::string_view cp932_message) override;
   void ShowNotice(std::string_view cp932_text) override;
+  void ShowUnicodeNotice(std::string_view utf8_text) override;
   bool AskCloseWithoutSaving(std::string_view cp932_error) override;
 };
 

@@ -34,7 +34,8 @@ void BM_DropLargestFile(benchmark::State& state, bool japanese, bool utf8) {
   quillmark::test_support::WriteFile(path, LargestFile(japanese, utf8));
   quillmark::DataTable table;
   for (auto _ : state) {
-    const std::string text = quillmark::ReadTextFile(path);
+    const std::string text =
+        quillmark::FileTextToCp932(quillmark::ReadTextFile(path));
     quillmark::FillTableFromText(table, text);
     benchmark::DoNotOptimize(table);
   }

@@ -16,6 +16,7 @@ class NoMessages : public quillmark::MessageDisplay {
  public:
   void ShowError(std::string_view) override {}
   void ShowNotice(std::string_view) override {}
+  void ShowUnicodeNotice(std::string_view) override {}
   bool AskCloseWithoutSaving(std::string_view) override { return true; }
 };
 

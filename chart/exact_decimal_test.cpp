@@ -271,11 +271,14 @@ int HardwareCeilLog10(double x) {
       std::ceil(std::log10(std::fabs(static_cast<long double>(x)))));
 }
 
-// Where glibc's log10l on the x87 unit leads ⌈log10⌉ astray: only at the
-// double nearest to 10^m for these m, with this result. For 1e7, 1e14 and
-// 1e15 (exact doubles) it gives one more than m; elsewhere the double lies
-// just above 10^m and it gives m instead of m + 1.
-const std::map<int, int> kHardwareCeilLog10Differs = {
+// Where glibc's log10l on one machine's x87 unit (an Intel one) led ⌈log10⌉
+// astray: only at the double nearest to 10^m for these m, with this result.
+// For 1e7, 1e14 and 1e15 (exact doubles) it gave one more than m; elsewhere
+// the double lies just above 10^m and it gave m instead of m + 1. The
+// unit's logarithm is not the same on every processor: an AMD EPYC is off
+// at other m, and at 10^-288 its result keeps other digits, so charts drawn
+// with it depended on the processor. The chart no longer takes it.
+const std::map<int, int> kRecordedCeilLog10Differs = {
     {-306, -306}, {-300, -300}, {-297, -297}, {-296, -296}, {-294, -294},
     {-293, -293}, {-292, -292}, {-289, -289}, {-287, -287}, {-286, -286},
     {-284, -284}, {-282, -282}, {-281, -281}, {-270, -270}, {-264, -264},
@@ -290,7 +293,6 @@ const std::map<int, int> kHardwareCeilLog10Differs = {
 
 TEST(CeilLog10, IsExactWithin2000UlpsOfEveryPowerOfTen) {
   const PowersOfTenRoundedDown exact;
-  std::map<int, int> hardware_differs;
   long long wrong = 0;
   for (int m = -330; m <= 310; ++m) {
     const double nearest =
@@ -309,14 +311,14 @@ TEST(CeilLog10, IsExactWithin2000UlpsOfEveryPowerOfTen) {
       if (step == 0) {
         EXPECT_EQ(CeilLog10(-x), result);
       }
+      // This machine's log10l may be off only where the double is nearest
+      // to a power of ten.
       if (HardwareCeilLog10(x) != result) {
         EXPECT_EQ(step, 0) << std::hexfloat << x;
-        hardware_differs[m] = HardwareCeilLog10(x);
       }
     }
   }
   EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(hardware_differs, kHardwareCeilLog10Differs);
 }
 
 TEST(CeilLog10, IsExactOnRandomDoubles) {
@@ -340,7 +342,8 @@ TEST(CeilLog10, IsExactOnRandomDoubles) {
 
 // Where log10l is one off, ⌊x × 10^k⌋ / 10^k keeps the same digits with its
 // k as with the exact one, for every count of digits: so TruncateDigits
-// takes the exact ⌈log10⌉ and the charts drawn so far stay as they were.
+// takes the exact ⌈log10⌉ and the charts that machine drew stay as they
+// were.
 TEST(CeilLog10, WhereLog10lIsOneOffTheKeptDigitsAreTheSame) {
   const auto truncated = [](double x, int k) {
     const long double c =
@@ -349,7 +352,7 @@ TEST(CeilLog10, WhereLog10lIsOneOffTheKeptDigitsAreTheSame) {
     return static_cast<double>(std::floor(static_cast<long double>(product)) /
                                c);
   };
-  for (const auto& [m, hardware] : kHardwareCeilLog10Differs) {
+  for (const auto& [m, hardware] : kRecordedCeilLog10Differs) {
     const double nearest =
         std::strtod(("1e" + std::to_string(m)).c_str(), nullptr);
     for (const double x : {nearest, -nearest}) {

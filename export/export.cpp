@@ -1,5 +1,7 @@
 #include "export/export.h"
 
+#include "text/cp932.h"
+
 namespace quillmark {
 
 std::string ReplaceSpacePairs(std::string_view cp932) {
@@ -20,6 +22,29 @@ std::string ReplaceSpacePairs(std::string_view cp932) {
     line_start = byte == '\n';
   }
   return out;
+}
+
+std::string ChartHtml(std::string_view cp932) {
+  static const std::string kOpen = Utf8ToCp932(
+      "<pre style=\"font-family: 'ＭＳ ゴシック', 'MS Gothic', 'Osaka-Mono', "
+      "'IPAGothic', 'Noto Sans Mono CJK JP', monospace; white-space: pre\">");
+  std::string html = kOpen;
+  html.reserve(kOpen.size() + cp932.size() + cp932.size() / 8 + 6);
+  // No second byte of a double-byte character is "&", "<" or ">", so each
+  // such byte is the character itself.
+  for (const char byte : cp932) {
+    if (byte == '&') {
+      html += "&amp;";
+    } else if (byte == '<') {
+      html += "&lt;";
+    } else if (byte == '>') {
+      html += "&gt;";
+    } else {
+      html += byte;
+    }
+  }
+  html += "</pre>";
+  return html;
 }
 
 }  // namespace quillmark

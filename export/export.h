@@ -1,6 +1,7 @@
-// The clipboard export's text transformation.
+// The clipboard export's texts: the plain text's HTML-safe spaces, and the
+// HTML form of the chart that a rich-text mail composer keeps aligned.
 //
-// A plain function of code page 932 text; it never touches the clipboard.
+// Plain functions of code page 932 text; they never touch the clipboard.
 #pragma once
 
 #include <string>
@@ -20,5 +21,14 @@ namespace quillmark {
 // "&nbsp &nbspx". Nothing else changes: no semicolon, no other character
 // escaped, no markup, line breaks as they are, a full-width space untouched.
 std::string ReplaceSpacePairs(std::string_view cp932);
+
+// The chart as HTML, for the clipboard's text/html beside its plain text: a
+// <pre> element whose font is fixed-pitch Japanese, a full-width character
+// exactly two half-widths wide ("ＭＳ ゴシック", "MS Gothic", Osaka-Mono,
+// IPAGothic, "Noto Sans Mono CJK JP", then monospace), so that a composer
+// that sets pasted text in its own proportional font still lines the bars
+// up. The text is escaped (&, <, >), its line ends kept as they are; no
+// other change. Code page 932, like its input.
+std::string ChartHtml(std::string_view cp932);
 
 }  // namespace quillmark

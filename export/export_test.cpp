@@ -66,5 +66,28 @@ TEST(ReplaceSpacePairs, WritesTheFirstSpaceOfALineAsTheEntity) {
   }
 }
 
+TEST(ChartHtml, IsThePreformattedChartInAFixedPitchJapaneseFont) {
+  const std::string open = Utf8ToCp932(
+      "<pre style=\"font-family: 'ＭＳ ゴシック', 'MS Gothic', 'Osaka-Mono', "
+      "'IPAGothic', 'Noto Sans Mono CJK JP', monospace; white-space: "
+      "pre\">");
+  const struct {
+    std::string text;
+    std::string html;  // between the tags
+  } cases[] = {
+      {"", ""},
+      {"A|  * 1\r\nB|* <2>&", "A|  * 1\r\nB|* &lt;2&gt;&amp;"},
+      // "ー" is 0x81 0x5B and "ｼ" 0xBC: no byte of a double-byte character is
+      // taken for markup; a lone lead byte before "<" leaves it markup all
+      // the same.
+      {Utf8ToCp932("ー<ｼ"), Utf8ToCp932("ー&lt;ｼ")},
+      {"\x81<b>", "\x81&lt;b&gt;"},
+      {"a &nbspb", "a &amp;nbspb"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChartHtml(c.text), open + c.html + "</pre>");
+  }
+}
+
 }  // namespace
 }  // namespace quillmark

@@ -4,10 +4,14 @@
 
 #include "export/export.h"
 #include "table/grid_headers.h"
+#include "table/html_table.h"
+#include "table/paste_cells.h"
 #include "table/paste_text.h"
 #include "text/cp932.h"
 #include "text/lines.h"
+#include "text/text_file.h"
 #include "text/user_error.h"
+#include "text/utf8.h"
 
 namespace quillmark {
 namespace {
@@ -29,6 +33,17 @@ bool ChangeHandlerRuns(const SettingsRecord& before,
 
 }  // namespace
 
+std::string ReplacedCharactersNotice(std::u32string_view replaced) {
+  constexpr std::size_t kNamed = 20;
+  std::string notice = "次の文字はシフト JIS にないため ? に置き換えました: ";
+  for (std::size_t i = 0; i < replaced.size() && i < kNamed; ++i) {
+    if (i > 0) notice += ' ';
+    AppendUtf8(replaced[i], notice);
+  }
+  if (replaced.size() > kNamed) notice += " …";
+  return notice;
+}
+
 Session::Session(TimerSwitch& timer)
     : scale_label_(Utf8ToCp932(kDesignScaleLabel)), timer_(timer) {
   SwitchTimerOn();
@@ -47,6 +62,9 @@ void Session::CentreHeaders(int label_width, int value_width) {
 }
 
 void Session::EditCell(int column, int row, std::string text) {
+  for (char& byte : text) {
+    if (byte == '\t' || byte == '\r' || byte == '\n') byte = ' ';
+  }
   table_.TableCell(column, row, std::move(text));
   undo_.Forget();
 }
@@ -60,13 +78,60 @@ std::optional<std::string> Session::Paste(std::string_view cp932) {
   CheckPastedFields(cp932);
   KeepForUndo();
   pane_.clear();
+  return Filled([&] { FillTableFromText(table_, cp932); });
+}
+
+std::optional<std::string> Session::Filled(const std::function<void()>& fill) {
   try {
-    FillTableFromText(table_, cp932);
+    fill();
   } catch (const UserError& failure) {
     return failure.what();
   }
   SwitchTimerOn();
   return std::nullopt;
+}
+
+PasteOutcome Session::Paste(const Offered& offered) {
+  PasteOutcome outcome;
+  outcome.replaced = CharactersWithoutCp932Form(offered.text);
+  if (const std::optional<TableRows> rows = ReadHtmlTable(offered.html)) {
+    CheckPastedCells(*rows);
+    KeepForUndo();
+    pane_.clear();
+    outcome.notice = Filled([&] { FillTableFromCells(table_, *rows); });
+  } else {
+    outcome.notice = Paste(Utf8ToCp932(offered.text));
+  }
+  return outcome;
+}
+
+PasteOutcome Session::PasteFile(std::string_view bytes) {
+  PasteOutcome outcome;
+  if (IsUtf8(bytes)) {
+    outcome.replaced = CharactersWithoutCp932Form(WithoutByteOrderMark(bytes));
+  }
+  outcome.notice = Paste(FileTextToCp932(bytes));
+  return outcome;
+}
+
+bool Session::FillsCells(const Offered& offered) {
+  return offered.text.find_first_of("\t\r\n") != std::string::npos ||
+         ReadHtmlTable(offered.html).has_value();
+}
+
+PasteOutcome Session::PasteIntoCells(int column, int row,
+                                     const Offered& offered) {
+  TableState before = TableState::Of(table_, pane_);
+  PasteOutcome outcome;
+  outcome.replaced = CharactersWithoutCp932Form(offered.text);
+  if (const std::optional<TableRows> rows = ReadHtmlTable(offered.html)) {
+    FillCellsFromCells(table_, *rows, column, row);
+  } else {
+    FillCellsFromText(table_, Utf8ToCp932(offered.text), column, row);
+  }
+  undo_.Keep(std::move(before));
+  SwitchTimerOn();
+  return outcome;
 }
 
 void Session::Clear() {
@@ -112,6 +177,8 @@ std::string Session::CopyText() const {
   const std::string text = LfToCrLf(pane_);
   return options_.AsHtml ? ReplaceSpacePairs(text) : text;
 }
+
+std::string Session::CopyHtml() const { return ChartHtml(LfToCrLf(pane_)); }
 
 void Session::LoadSettings(const SettingsStore& store,
                            std::string_view current_font_name) {

@@ -13,6 +13,7 @@
 // says what a failure leaves.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,30 @@ class TimerState final : public TimerSwitch {
   bool on_ = false;
 };
 
+// What a paste or a drop offers: its text, and the HTML that a spreadsheet
+// or a page puts beside it (empty when there is none); UTF-8, as the
+// clipboard and the browser hand them over.
+struct Offered {
+  std::string text;
+  std::string html;
+};
+
+// How a paste went, for the front end to show.
+struct PasteOutcome {
+  // The paste's notice (code page 932) when the text filled no table.
+  std::optional<std::string> notice;
+  // The characters that became "?" for want of a code page 932 form, each
+  // once, in the order they stand; empty when none did.
+  std::u32string replaced;
+};
+
+// The notice that names the characters a paste replaced with "?":
+// "次の文字はシフト JIS にないため ? に置き換えました: " and the characters,
+// the first 20 of them and "…" for the rest. UTF-8, unlike the core's other
+// messages, since code page 932 cannot hold what it names.
+// REQUIRES: !replaced.empty().
+std::string ReplacedCharactersNotice(std::u32string_view replaced);
+
 class Session {
  public:
   // A fresh start: every cell empty, the options of a first run, all last
@@ -73,16 +98,40 @@ class Session {
   // button released over the grid rebuilds them.
   void CentreHeaders(int label_width, int value_width);
 
-  // A cell typed by hand: writes it, and empties the undo slot, so an undo
-  // never throws away what was typed after the command it would undo.
-  // A row beyond 50 is ignored.
+  // A cell typed by hand: writes it, each tab and line break made a space
+  // (a cell never holds one), and empties the undo slot, so an undo never
+  // throws away what was typed after the command it would undo. A row
+  // beyond 50 is ignored.
   void EditCell(int column, int row, std::string text);
 
   // A key released in the grid, its cell editor included: restarts the
   // timer's count, whatever key it was.
   void KeyReleasedInGrid();
 
-  // The paste of `cp932` (the clipboard's text, or a dropped file's):
+  // The paste of what the clipboard or a drop offers: the cells of the
+  // HTML's first table when it has one (ReadHtmlTable, FillTableFromCells),
+  // else the text, as Paste(cp932) pastes it. The replaced characters are
+  // those of the text.
+  PasteOutcome Paste(const Offered& offered);
+
+  // The paste of a dropped file's bytes, after ReadTextFile's checks: taken
+  // as UTF-8 or code page 932 (FileTextToCp932), then as Paste(cp932).
+  PasteOutcome PasteFile(std::string_view bytes);
+
+  // True when Ctrl+V in a cell pastes `offered` into the cells from there
+  // (PasteIntoCells) rather than into the one cell: a text holding a tab or
+  // a line break, or HTML holding a table.
+  static bool FillsCells(const Offered& offered);
+
+  // Ctrl+V in cell (column, row) of such a block: the table's cells, else
+  // the text's fields, from that cell to the right and down, as far as the
+  // table reaches (FillCellsFromCells, FillCellsFromText); the pane is left
+  // alone. One step for Undo, and the timer is switched on. A field too long
+  // for a chart line refuses the block (UserError) before anything changes.
+  // REQUIRES: 0 <= column < 2, 1 <= row <= 50.
+  PasteOutcome PasteIntoCells(int column, int row, const Offered& offered);
+
+  // The paste of `cp932` (a text already in code page 932):
   // refuses a text with a field too long for a chart line by throwing
   // UserError(FieldTooLongMessage) before anything changes; else keeps the
   // table and the pane for undo, clears both, and fills the table from the
@@ -141,6 +190,10 @@ class Session {
   // The text the copy puts on the clipboard: the pane's lines separated by
   // CR LF, with HTML-safe spaces (ReplaceSpacePairs) when chosen.
   std::string CopyText() const;
+  // The HTML the copy puts beside it, for a rich-text composer: the pane's
+  // lines as ChartHtml gives them, whether HTML-safe spaces are chosen or
+  // not.
+  std::string CopyHtml() const;
 
   // --- The settings file --------------------------------------------------
 
@@ -159,6 +212,9 @@ class Session {
   void SwitchTimerOn();
   void SwitchTimerOff();
   void KeepForUndo();
+  // Runs a fill of the whole table: its failure's message is the paste's
+  // notice; a fill that succeeds switches the timer on.
+  std::optional<std::string> Filled(const std::function<void()>& fill);
 
   DataTable table_;
   SettingsRecord options_;

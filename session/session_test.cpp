@@ -355,5 +355,103 @@ TEST(SessionTest, CopyTextHasCrLfAndHtmlSafeSpacesWhenChosen) {
   EXPECT_EQ(session.PaneText(), "A|  x\n  B|");
 }
 
+// A spreadsheet's copy offers its cells as HTML beside the text: the cells
+// win, so a label with a space survives; without a table the text rules.
+TEST(SessionTest, APasteTakesTheCellsOfAnOfferedTableOverTheText) {
+  const struct {
+    const char* name;
+    Offered offered;
+    Rows rows;
+  } cases[] = {
+      {"a spreadsheet's copy",
+       {"New York\t5\r\n", "<table><tr><td>New York</td><td>5</td></tr>"},
+       {{"New York", "5"}}},
+      {"digit grouping in a value",
+       {"", "<table><tr><td>A</td><td>1,234</td></tr></table>"},
+       {{"A", "1234"}}},
+      {"HTML without a table", {"B 2", "<p>B 2</p>"}, {{"B", "2"}}},
+      {"no HTML", {"C,3\n", ""}, {{"C", "3"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    const PasteOutcome outcome = session.Paste(c.offered);
+    EXPECT_FALSE(outcome.notice);
+    EXPECT_EQ(RowsOf(session, 1), c.rows);
+    EXPECT_TRUE(session.TimerOn());
+  }
+}
+
+// The characters without a code page 932 form are named, each once; the
+// paste itself goes on with "?" in their place.
+TEST(SessionTest, APasteNamesTheCharactersItReplaced) {
+  Session session;
+  const PasteOutcome outcome =
+      session.Paste(Offered{"𠮷野家,1\n😀,2\n𠮷,3\n", ""});
+  EXPECT_TRUE(outcome.replaced == U"𠮷😀");
+  EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 1)), "?野家");
+  EXPECT_EQ(ReplacedCharactersNotice(outcome.replaced),
+            "次の文字はシフト JIS にないため ? に置き換えました: 𠮷 😀");
+  std::u32string many;
+  for (char32_t c = 0x1F600; c < 0x1F600 + 25; ++c) many += c;
+  const std::string notice = ReplacedCharactersNotice(many);
+  EXPECT_TRUE(notice.ends_with("\U0001F613 …")) << notice;
+
+  const PasteOutcome file = session.PasteFile("\xEF\xBB\xBF𠮷,5\n");
+  EXPECT_TRUE(file.replaced == U"𠮷");
+  EXPECT_EQ(session.Table().TableCell(0, 1), "?");
+  // A file in code page 932 has nothing to replace.
+  EXPECT_TRUE(session.PasteFile(Utf8ToCp932("東京,5\n")).replaced.empty());
+  EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 1)), "東京");
+}
+
+TEST(SessionTest, CtrlVInACellFillsCellsOnlyForABlock) {
+  const struct {
+    Offered offered;
+    bool fills_cells;
+  } cases[] = {
+      {{"札幌", ""}, false},
+      {{"札幌\t9", ""}, true},
+      {{"札幌\n", ""}, true},
+      {{"a\rb", ""}, true},
+      {{"札幌 9", "<b>札幌 9</b>"}, false},
+      {{"札幌 9", "<table><td>札幌<td>9</table>"}, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Session::FillsCells(c.offered), c.fills_cells) << c.offered.text;
+  }
+}
+
+// A block pasted into a cell is one step for undo; one that is refused
+// changes nothing, not even what undo would bring back.
+TEST(SessionTest, ABlockPastedIntoCellsIsOneStepForUndo) {
+  CountingTimer timer;
+  Session session(timer);
+  Prepare(session, {{"A", "1"}, {"B", "2"}}, "chart");
+  session.Paste("typed,7");
+  session.EditCell(0, 1, "A");
+  session.EditCell(1, 1, "1");
+  session.PasteIntoCells(0, 2, {"札幌\t9\r\n福岡\t3.5", ""});
+  EXPECT_EQ(RowsOf(session, 3), (Rows{{"A", "1"},
+                                      {Utf8ToCp932("札幌"), "9"},
+                                      {Utf8ToCp932("福岡"), "3.5"}}));
+  EXPECT_TRUE(session.TimerOn());
+  EXPECT_EQ(
+      FailureOf([&] {
+        session.PasteIntoCells(1, 1, {"1\n" + std::string(10001, '9'), ""});
+      }),
+      "2 行目の項目が長すぎます（1 項目は 10000 バイトまで）");
+  EXPECT_TRUE(session.Undo());
+  EXPECT_EQ(RowsOf(session, 3), (Rows{{"A", "1"}, {"", "0"}, {"", "0"}}));
+  EXPECT_TRUE(session.Undo());
+  EXPECT_EQ(RowsOf(session, 2), (Rows{{"A", "1"}, {Utf8ToCp932("札幌"), "9"}}));
+}
+
+TEST(SessionTest, ACellNeverHoldsATabOrALineBreak) {
+  Session session;
+  session.EditCell(0, 1, "a\tb\r\nc");
+  EXPECT_EQ(session.Table().TableCell(0, 1), "a b  c");
+}
+
 }  // namespace
 }  // namespace quillmark

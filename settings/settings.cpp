@@ -81,9 +81,11 @@ SettingsRecord LoadSettings(const SettingsStore& store, DataTable& table,
   }
   const std::string& s = k::SettingSection();
   SettingsRecord record;
+  record.Material = store.ReadText(s, k::Material(), record.Material);
   record.WriteNum = store.ReadBool(s, k::WriteNum(), record.WriteNum);
   record.WriteUnit = store.ReadBool(s, k::WriteUnit(), record.WriteUnit);
   record.AsHtml = store.ReadBool(s, k::AsHtml(), record.AsHtml);
+  record.Unit = store.ReadText(s, k::Unit(), record.Unit);
   record.AutoScale = store.ReadBool(s, k::AutoScale(), record.AutoScale);
   record.Width = std::clamp(store.ReadInteger(s, k::Width(), record.Width),
                             kMinWidth, kMaxWidth);

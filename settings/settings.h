@@ -171,7 +171,7 @@ std::string StoredFontName(std::string_view family);
 // Reads rows 1 to 50 from `store` into `table` (missing label: empty,
 // missing value: "0") and the option entries into a record with the
 // defaults of SettingsRecord.
-// Material and unit are not read back: the record keeps "_" and "%". A
+// The material and the unit come back too, "_" and "%" when missing. A
 // missing FontName gives `current_font_name`; a present empty one stays
 // empty. A width outside kMinWidth..kMaxWidth is cut to the nearer end; a
 // font size above kMaxFontSize gives kMaxFontSize, and one below

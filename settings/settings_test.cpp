@@ -60,7 +60,7 @@ TEST_F(Settings, UnusableFilesLoadTheDefaults) {
   ExpectDefaults(LoadFrom("[Setting]\r\nFontSize\r\nScale\r\n"));
 }
 
-TEST_F(Settings, SavedTableAndOptionsComeBackExceptMaterialAndUnit) {
+TEST_F(Settings, SavedTableAndOptionsComeBack) {
   DataTable table;
   for (int row = 1; row <= DataTable::kLastRow; ++row) {
     table.TableCell(0, row, Utf8ToCp932("行 ") + std::to_string(row));
@@ -76,8 +76,8 @@ TEST_F(Settings, SavedTableAndOptionsComeBackExceptMaterialAndUnit) {
     EXPECT_EQ(loaded_.TableCell(0, row), table.TableCell(0, row)) << row;
     EXPECT_EQ(loaded_.TableCell(1, row), table.TableCell(1, row)) << row;
   }
-  EXPECT_EQ(loaded.Material, "_");
-  EXPECT_EQ(loaded.Unit, "%");
+  EXPECT_EQ(loaded.Material, "*");
+  EXPECT_EQ(loaded.Unit, Utf8ToCp932("円"));
   EXPECT_EQ(loaded.WriteNum, saved.WriteNum);
   EXPECT_EQ(loaded.WriteUnit, saved.WriteUnit);
   EXPECT_EQ(loaded.AsHtml, saved.AsHtml);
@@ -124,8 +124,8 @@ TEST_F(Settings, LoadsTheValueFormsOfAHandWrittenFile) {
   EXPECT_FALSE(record.AutoScale);
   EXPECT_EQ(record.Width, 70);
   EXPECT_EQ(record.FontSize, 12);
-  EXPECT_EQ(record.Material, "_");
-  EXPECT_EQ(record.Unit, "%");
+  EXPECT_EQ(record.Material, "#");
+  EXPECT_EQ(record.Unit, "kg");
   EXPECT_EQ(loaded_.TableCell(0, 50), "last");
   EXPECT_EQ(loaded_.TableCell(1, 50), "9.5");
 }

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <optional>
 
+#include "table/paste_rows.h"
 #include "text/cp932.h"
 #include "text/lines.h"
-#include "text/user_error.h"
 
 namespace quillmark {
 namespace {
@@ -37,6 +37,11 @@ bool IsBlank(char c) {
 struct RawField {
   std::string_view text;
   bool has_quote_pairs = false;
+
+  // The length of the field's text, without copying it.
+  std::size_t Size() const;
+  // The field's text, its doubled quotes read as one.
+  std::string Text() const;
 };
 
 // Calls `take` with each piece of the field's text once its doubled quotes
@@ -55,18 +60,18 @@ void ForEachDecodedPiece(const RawField& field, Take take) {
   }
 }
 
-std::string Decode(const RawField& field) {
+std::string RawField::Text() const {
   std::string decoded;
-  decoded.reserve(field.text.size());
-  ForEachDecodedPiece(field,
+  decoded.reserve(text.size());
+  ForEachDecodedPiece(*this,
                       [&decoded](std::string_view piece) { decoded += piece; });
   return decoded;
 }
 
-std::size_t DecodedSize(const RawField& field) {
+std::size_t RawField::Size() const {
   std::size_t size = 0;
   ForEachDecodedPiece(
-      field, [&size](std::string_view piece) { size += piece.size(); });
+      *this, [&size](std::string_view piece) { size += piece.size(); });
   return size;
 }
 
@@ -135,6 +140,25 @@ class FieldReader {
   bool empty_last_field_pending_ = false;
 };
 
+// The lines of a text as the rows of the paste, each cut into fields.
+class TextRows {
+ public:
+  explicit TextRows(std::string_view text) : lines_(text) {}
+
+  std::optional<FieldReader> Next() {
+    const auto line = lines_.Next();
+    if (!line) return std::nullopt;
+    return FieldReader(*line);
+  }
+
+ private:
+  LineReader lines_;
+};
+
+std::string_view UpToNul(std::string_view pasted) {
+  return pasted.substr(0, pasted.find('\0'));
+}
+
 }  // namespace
 
 const std::string& PasteFailureMessage() {
@@ -150,43 +174,18 @@ std::string FieldTooLongMessage(std::size_t line) {
 }
 
 void CheckPastedFields(std::string_view pasted) {
-  const auto too_long = [](const std::optional<RawField>& field) {
-    return field && DecodedSize(*field) > std::size_t(kMaxLineBytes);
-  };
-  LineReader lines(pasted.substr(0, pasted.find('\0')));
-  for (std::size_t number = 1; number <= DataTable::kLastRow; ++number) {
-    const auto line = lines.Next();
-    if (!line) return;
-    FieldReader fields(*line);
-    if (too_long(fields.Next()) || too_long(fields.Next())) {
-      throw UserError(FieldTooLongMessage(number));
-    }
-  }
+  paste_rows::CheckFields(TextRows(UpToNul(pasted)));
+}
+
+void FillCellsFromText(DataTable& table, std::string_view pasted, int column,
+                       int row) {
+  paste_rows::FillBlock(table, TextRows(UpToNul(pasted)), column, row);
 }
 
 void FillTableFromText(DataTable& table, std::string_view pasted) {
   CheckPastedFields(pasted);
-  const std::string_view text = pasted.substr(0, pasted.find('\0'));
   table.ClearDataRows();
-  LineReader lines(text);
-  // Counted in std::size_t: a text may hold more lines than an int counts.
-  std::size_t row = 0;
-  while (const auto line = lines.Next()) {
-    ++row;
-    // Rows beyond the table are only checked, never copied.
-    auto write = [&](int column, const RawField& field) {
-      if (row <= static_cast<std::size_t>(DataTable::kLastRow)) {
-        table.TableCell(column, static_cast<int>(row), Decode(field));
-      }
-    };
-    FieldReader fields(*line);
-    const auto label = fields.Next();
-    if (!label) throw UserError(PasteFailureMessage());
-    write(0, *label);
-    const auto value = fields.Next();
-    if (!value) throw UserError(PasteFailureMessage());
-    write(1, *value);
-  }
+  paste_rows::Fill(table, TextRows(UpToNul(pasted)));
 }
 
 }  // namespace quillmark

@@ -15,9 +15,9 @@ namespace quillmark {
 // The paste's failure message for a text that fills no table.
 const std::string& PasteFailureMessage();
 
-// The refusal of a text whose line `line` (counted from 1) holds a label or
-// value longer than kMaxLineBytes: "<line> 行目の項目が長すぎます（1 項目は
-// 10000 バイトまで）".
+// The refusal of a paste whose line or table row `line` (counted from 1)
+// holds a label or value longer than kMaxLineBytes: "<line>
+// 行目の項目が長すぎます（1 項目は 10000 バイトまで）".
 std::string FieldTooLongMessage(std::size_t line);
 
 // Measures the label and value of every line that would fill a data row (the
@@ -45,5 +45,17 @@ void CheckPastedFields(std::string_view pasted);
 // a single field; what was written before that stays, including that line's
 // label. Linear in the size of the text.
 void FillTableFromText(DataTable& table, std::string_view pasted);
+
+// A block of text pasted into the cells from (column, row) on, as a
+// spreadsheet pastes one: line i fills data row row + i, its fields, cut as
+// the paste cuts them, the columns from `column` to the right, as far as the
+// table reaches (the last column, row 50); what lies beyond is dropped. A
+// line with fewer fields fills fewer cells, and nothing fails for it. A
+// field to write that is longer than kMaxLineBytes refuses the whole block
+// (UserError(FieldTooLongMessage(line))) before anything changes. The text
+// ends at its first NUL byte.
+// REQUIRES: 0 <= column < DataTable::kColumns, 1 <= row <= kLastRow.
+void FillCellsFromText(DataTable& table, std::string_view pasted, int column,
+                       int row);
 
 }  // namespace quillmark

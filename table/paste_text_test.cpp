@@ -267,5 +267,75 @@ TEST(Paste, RefusesAFieldLongerThanAChartLineBeforeAnythingChanges) {
   }
 }
 
+// A block pasted into a cell fills from there to the right and down, as far
+// as the table reaches, and leaves every other cell alone.
+TEST(PasteBlock, FillsFromTheCellToTheRightAndDown) {
+  const struct {
+    const char* name;
+    std::string pasted;
+    int column;
+    int row;
+    std::vector<std::pair<std::pair<int, int>, std::string>> written;
+  } cases[] = {
+      {"two rows from a label",
+       "札幌\t9\r\n福岡\t3.5",
+       0,
+       1,
+       {{{0, 1}, "札幌"}, {{1, 1}, "9"}, {{0, 2}, "福岡"}, {{1, 2}, "3.5"}}},
+      {"from a value cell, the rest of each line dropped",
+       "1\t2\n3",
+       1,
+       4,
+       {{{1, 4}, "1"}, {{1, 5}, "3"}}},
+      {"a line with one field fills one cell",
+       "A\nB,2\n",
+       0,
+       7,
+       {{{0, 7}, "A"}, {{0, 8}, "B"}, {{1, 8}, "2"}}},
+      {"an empty line fills nothing but takes its row",
+       "A,1\n\nC,3",
+       0,
+       1,
+       {{{0, 1}, "A"}, {{1, 1}, "1"}, {{0, 3}, "C"}, {{1, 3}, "3"}}},
+      {"stops at row 50", "A\nB\nC", 0, 49, {{{0, 49}, "A"}, {{0, 50}, "B"}}},
+      {"quoted fields keep their commas",
+       "\"a,b\"\t\"x\"\"y\"",
+       0,
+       2,
+       {{{0, 2}, "a,b"}, {{1, 2}, "x\"y"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataTable table = FilledTable();
+    FillCellsFromText(table, Utf8ToCp932(c.pasted), c.column, c.row);
+    for (int row = 0; row <= DataTable::kLastRow; ++row) {
+      for (int column = 0; column < DataTable::kColumns; ++column) {
+        std::string expected = column == 0 ? "old label" : "old value";
+        for (const auto& [cell, text] : c.written) {
+          if (cell == std::make_pair(column, row)) expected = Utf8ToCp932(text);
+        }
+        EXPECT_EQ(table.TableCell(column, row), expected)
+            << "column " << column << ", row " << row;
+      }
+    }
+  }
+}
+
+TEST(PasteBlock, AFieldTooLongForAChartLineChangesNothing) {
+  DataTable table = FilledTable();
+  const std::string text = "A\t1\nB\t" + std::string(10001, '9') + "\n";
+  try {
+    FillCellsFromText(table, text, 0, 3);
+    FAIL() << "the block was pasted";
+  } catch (const UserError& error) {
+    EXPECT_EQ(Cp932ToUtf8(error.what()),
+              "2 行目の項目が長すぎます（1 項目は 10000 バイトまで）");
+  }
+  EXPECT_EQ(table.TableCell(0, 3), "old label");
+  // Beyond the last column the field is never written, so it may be long.
+  FillCellsFromText(table, "A\t1\t" + std::string(10001, '9'), 0, 3);
+  EXPECT_EQ(table.TableCell(1, 3), "1");
+}
+
 }  // namespace
 }  // namespace quillmark

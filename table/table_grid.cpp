@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
@@ -147,20 +148,27 @@ class GridHeader : public QHeaderView {
 
 // What the cell editor hands to the grid.
 struct EditorReports {
-  std::function<void()> key_release;
+  std::function<void(int key)> key_press;
+  std::function<void(int key)> key_release;
   std::function<void()> undo_beyond_editor;
+  // True when the grid's owner took the paste.
+  std::function<bool()> paste;
 };
 
-// The line editor of the current cell. It reports each key release itself
-// and keeps it from reaching the grid, which reports its own. The undo key
-// undoes the editor's own typing first; with nothing of its own left, it is
-// reported. Drops go past it to the window, which takes them as a paste.
+// The line editor of the current cell. It reports each key press and
+// release itself and keeps the release from reaching the grid, which
+// reports its own. The undo key undoes the editor's own typing first; with
+// nothing of its own left, it is reported. Ctrl+V goes to the grid's owner
+// first. A tab or a line break that reaches its text some other way (the
+// context menu's paste) becomes a space, since a cell holds neither. Drops
+// go past it to the window, which takes them as a paste.
 class CellEditor : public QLineEdit {
  public:
   CellEditor(EditorReports reports, QWidget* parent)
       : QLineEdit(parent), reports_(std::move(reports)) {
     setFrame(false);
     setAcceptDrops(false);
+    connect(this, &QLineEdit::textEdited, this, &CellEditor::KeepOnOneLine);
   }
 
  protected:
@@ -170,13 +178,29 @@ class CellEditor : public QLineEdit {
       reports_.undo_beyond_editor();
       return;
     }
+    if (event->matches(QKeySequence::Paste) && reports_.paste()) {
+      event->accept();
+      return;
+    }
     QLineEdit::keyPressEvent(event);
   }
 
   void keyReleaseEvent(QKeyEvent* event) override {
     QLineEdit::keyReleaseEvent(event);
     event->accept();
-    if (!event->isAutoRepeat()) reports_.key_release();
+    if (!event->isAutoRepeat()) reports_.key_release(event->key());
+  }
+
+ private:
+  void KeepOnOneLine(const QString& text) {
+    static const QRegularExpression kBreaks(QStringLiteral("[\\t\\r\\n]"));
+    if (!text.contains(kBreaks)) return;
+    const int cursor = cursorPosition();
+    QString one_line = text;
+    one_line.replace(kBreaks, QStringLiteral(" "));
+    setText(one_line);
+    setCursorPosition(cursor);
+    emit textEdited(one_line);
   }
 
  private:
@@ -229,6 +253,16 @@ class CellDelegate : public QStyledItemDelegate {
     editor->setGeometry(option.rect);
   }
 
+ protected:
+  // The delegate takes Tab and Backtab from the editor before the editor
+  // sees them, to move to the next cell: the press is noted here.
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      reports_.key_press(static_cast<QKeyEvent*>(event)->key());
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
  private:
   CellPainter on_paint_;
   EditorReports reports_;
@@ -246,8 +280,10 @@ TableGrid::TableGrid(const DataTable& table, CellWriter write, QWidget* parent)
   setItemDelegate(new CellDelegate(
       [this](QPainter& painter, const QStyleOptionViewItem& cell, int column,
              int row) { TableDrawCell(painter, cell, column, row); },
-      EditorReports{[this] { emit keyReleased(); },
-                    [this] { emit undoRequested(); }},
+      EditorReports{[this](int key) { NoteKeyPress(key); },
+                    [this](int key) { NoteKeyRelease(key); },
+                    [this] { emit undoRequested(); },
+                    [this] { return TakePaste(); }},
       this));
 
   verticalHeader()->hide();
@@ -343,10 +379,22 @@ void TableGrid::focusInEvent(QFocusEvent* event) {
   FocusEditor();
 }
 
+// Tab and Backtab move the focus before keyPressEvent would see them.
+bool TableGrid::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    NoteKeyPress(static_cast<QKeyEvent*>(event)->key());
+  }
+  return QTableView::event(event);
+}
+
 void TableGrid::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Undo)) {
     event->accept();
     emit undoRequested();
+    return;
+  }
+  if (event->matches(QKeySequence::Paste) && TakePaste()) {
+    event->accept();
     return;
   }
   QTableView::keyPressEvent(event);
@@ -354,7 +402,29 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
 
 void TableGrid::keyReleaseEvent(QKeyEvent* event) {
   QTableView::keyReleaseEvent(event);
-  if (!event->isAutoRepeat()) emit keyReleased();
+  if (!event->isAutoRepeat()) NoteKeyRelease(event->key());
+}
+
+void TableGrid::NoteKeyPress(int key) { keys_down_.insert(key); }
+
+// A press goes to one widget and its release to another when the focus
+// moves between them (Tab moves it from cell to cell), so the grid and its
+// editors count keys together.
+void TableGrid::NoteKeyRelease(int key) {
+  const auto pressed = keys_down_.find(key);
+  if (pressed == keys_down_.end()) return;
+  keys_down_.erase(pressed);
+  emit keyReleased();
+}
+
+void TableGrid::SetPasteTaker(PasteTaker take_paste) {
+  take_paste_ = std::move(take_paste);
+}
+
+bool TableGrid::TakePaste() {
+  const QModelIndex current = currentIndex();
+  return take_paste_ && current.isValid() &&
+         take_paste_(current.column(), current.row() + 1);
 }
 
 void TableGrid::mouseReleaseEvent(QMouseEvent* event) {

@@ -18,6 +18,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "table/data_table.h"
@@ -37,6 +38,9 @@ class TableGrid : public QTableView {
   // Writes a cell typed by hand (column, data row, text in code page 932)
   // into the table the grid shows.
   using CellWriter = std::function<void(int column, int row, std::string)>;
+  // Ctrl+V in cell (column, data row): true when the owner took the paste,
+  // so that the cell's editor leaves it alone.
+  using PasteTaker = std::function<bool(int column, int row)>;
 
   // `table` must outlive the grid. The current cell starts at column 0 of
   // data row 1.
@@ -50,6 +54,10 @@ class TableGrid : public QTableView {
   // Shows the table anew after its owner changed it, in the open cell
   // editor too.
   void ShowTableChanged();
+
+  // Who is asked first at each Ctrl+V in the grid; without one, the cell's
+  // editor pastes as a line editor does.
+  void SetPasteTaker(PasteTaker take_paste);
 
   // Scrolls data row 1 to the top of the grid and makes the cell of row 1 in
   // the current column the current cell, so that what the user types next
@@ -71,7 +79,9 @@ class TableGrid : public QTableView {
                         const QString& text, bool clip);
 
  signals:
-  // A key was released in the grid or in its cell editor (auto-repeat aside).
+  // A key was released in the grid or in its cell editor (auto-repeat
+  // aside), one that was pressed there too: the release of a key that closed
+  // a message box, whose press the box took, is no key of the grid's.
   void keyReleased();
   // A mouse button was released over the cells or the header row, not inside
   // the cell editor. A width dragged in the header has taken effect by then.
@@ -83,6 +93,7 @@ class TableGrid : public QTableView {
  protected:
   void currentChanged(const QModelIndex& current,
                       const QModelIndex& previous) override;
+  bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -96,9 +107,16 @@ class TableGrid : public QTableView {
                      int column, int row) const;
   void OpenEditorOnCurrentCell();
   void FocusEditor();
+  // The grid's and its editors' key presses and releases, as one: the
+  // release of a key whose press they saw is reported.
+  void NoteKeyPress(int key);
+  void NoteKeyRelease(int key);
+  bool TakePaste();
 
   const DataTable& table_;
   DataTableModel* model_;
+  PasteTaker take_paste_;
+  std::set<int> keys_down_;
 };
 
 }  // namespace quillmark

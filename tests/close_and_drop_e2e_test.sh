@@ -18,27 +18,6 @@ source "$(dirname "$0")/x_session.sh"
 # A drag source left waiting ends with the X server.
 begin_window_test "$1"
 
-fail() {
-  echo "$*" >&2
-  exit 1
-}
-
-# The message box of the program (captioned with its name alone), focused.
-focus_message_box() {
-  local box
-  box=$(find_window '^Quillmark$' 10) || fail "$1: no message box appeared"
-  xdotool windowfocus --sync "$box"
-}
-
-wait_until_no_message_box() {
-  local tries
-  for ((tries = 0; tries < 50; ++tries)); do
-    xdotool search --onlyvisible --name '^Quillmark$' >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "$1: the message box stayed open"
-}
-
 # 1. A save that can never succeed.
 app=$work/fifo-app
 mkdir "$app"
@@ -84,7 +63,9 @@ drop_file() {
 # drop, and checks that the window took it as a copy.
 expect_drop_finished() {
   local tries
-  for ((tries = 0; tries < 50; ++tries)); do
+  # The drag source itself gives up after 10 s without a status and 60 s
+  # without the end of the drop; a loaded machine may need much of that.
+  for ((tries = 0; tries < 700; ++tries)); do
     grep -q 'finished\|failed' "$work/drag.log" && break
     sleep 0.1
   done

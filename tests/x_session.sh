@@ -1,19 +1,21 @@
 # Shared by the scripts that drive the real window under Xvfb: a private X
-# server on a free display and a way to find the visible main window. Source
-# it; start_x_session sets DISPLAY and XDG_RUNTIME_DIR, and the caller runs
+# server on a free display, a way to find the visible main window and the
+# program's message boxes, and the chart it copies. Source it;
+# start_x_session sets DISPLAY and XDG_RUNTIME_DIR, and the caller runs
 # stop_x_session on its way out (an EXIT trap). A test of the window starts
 # with begin_window_test, which does all of that.
 
-# Starts Xvfb in the folder $1 (kept for its log) and waits until it serves.
+# Starts Xvfb in the folder $1 (kept for its log) with a screen of $2 pixels
+# (default 1024x768) and waits until it serves.
 # -noreset: by default the server resets when its last client leaves, and a
 # client connecting during that reset is turned away.
 start_x_session() {
-  local dir=$1
+  local dir=$1 screen=${2:-1024x768}
   for tool in Xvfb xdotool xclip; do
     command -v "$tool" >/dev/null ||
       { echo "$tool is missing: run scripts/install-deps" >&2; return 1; }
   done
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset \
     3>"$dir/display" 2>"$dir/xvfb.log" &
   X_SERVER_PID=$!
   local tries
@@ -27,15 +29,29 @@ start_x_session() {
 }
 
 # The start every window test shares: `build` is the build folder $1, `work`
-# a new folder removed at the end with the X server, which starts now; no
+# a new folder removed at the end with the X server, which starts now, and
+# the programs of spreadsheet_session.sh when the test sources it; no
 # settings file of the user's own (XDG_CONFIG_HOME) takes the place of one
 # beside the program.
 begin_window_test() {
   build=$(cd "$1" && pwd)
   work=$(mktemp -d)
-  trap 'stop_x_session; rm -rf "$work"' EXIT
+  trap end_window_test EXIT
   start_x_session "$work"
   export XDG_CONFIG_HOME=$work/config
+}
+
+end_window_test() {
+  if declare -F stop_clipboard_programs >/dev/null; then
+    stop_clipboard_programs
+  fi
+  stop_x_session
+  rm -rf "$work"
+}
+
+fail() {
+  echo "$*" >&2
+  exit 1
 }
 
 # Closes the focused main window with Alt+E and waits for the program, which
@@ -73,6 +89,42 @@ find_window() {
   return 1
 }
 
+# The program's message boxes are captioned with its name alone.
+MESSAGE_BOX_TITLE='^Quillmark$'
+
+message_box_shown() {
+  xdotool search --onlyvisible --name "$MESSAGE_BOX_TITLE" >/dev/null 2>&1
+}
+
+# Waits for the program's message box and focuses it; $1 names the step in a
+# failure.
+focus_message_box() {
+  local box
+  box=$(find_window "$MESSAGE_BOX_TITLE" 10) || fail "$1: no message box appeared"
+  xdotool windowfocus --sync "$box"
+}
+
+# Waits at most 5 seconds for the program's message box to go; $1 names the
+# step in a failure.
+wait_until_no_message_box() {
+  local tries
+  for ((tries = 0; tries < 50; ++tries)); do
+    message_box_shown || return 0
+    sleep 0.1
+  done
+  fail "$1: the message box stayed open"
+}
+
+# Watches for $1 seconds, and fails when a message box of the program shows
+# up; $2 names the step in a failure.
+expect_no_message_box() {
+  local tries
+  for ((tries = 0; tries < $1 * 10; ++tries)); do
+    message_box_shown && fail "$2: a message box came back"
+    sleep 0.1
+  done
+}
+
 # The main window's title. CTest passes the version of the build as
 # QUILLMARK_VERSION; run by hand, any version will do.
 main_window_title() {
@@ -89,6 +141,13 @@ start_window() {
   (cd "$2" && exec timeout 120 ./quillmark) &
   APP_PID=$!
   WINDOW=$(find_window "$(main_window_title)")
+}
+
+# Clicks the main window at ($1, $2), pixels from its top-left corner, raised
+# first above the windows of other programs, which would take the click.
+click_window() {
+  xdotool windowraise "$WINDOW"
+  xdotool mousemove --window "$WINDOW" "$1" "$2" click 1
 }
 
 # Puts $1 on the clipboard and waits until xclip, which serves it from a

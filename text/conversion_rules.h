@@ -17,6 +17,14 @@ namespace quillmark::text_internal {
 // What a piece that cannot be converted becomes, one for each piece.
 inline constexpr char kReplacement = '?';
 
+// The Unicode tag characters (U+E0000-U+E007F), which glibc's iconv passes
+// over as if they were not there. Like every character with no code page
+// 932 form, each becomes kReplacement in both converters, so a text never
+// loses a character without a mark in its place.
+constexpr bool IsTagCharacter(char32_t code_point) {
+  return code_point >= 0xE0000 && code_point <= 0xE007F;
+}
+
 // The code point of a UTF-8 piece that is a malformed byte; beyond Unicode,
 // so that no character is mistaken for it.
 inline constexpr char32_t kMalformedUtf8 = 0x110000;

@@ -39,10 +39,15 @@ constexpr std::size_t CharLengthAt(std::string_view cp932, std::size_t pos) {
              : 1;
 }
 
-// UTF-8 to code page 932. A character with no code page 932 form, and every
-// byte that is not part of a well-formed UTF-8 sequence, becomes "?"; the
-// Unicode tag characters (U+E0000-U+E007F) vanish, as iconv drops them.
+// UTF-8 to code page 932. A character with no code page 932 form (the
+// Unicode tag characters, which iconv itself would pass over, included), and
+// every byte that is not part of a well-formed UTF-8 sequence, becomes "?".
 std::string Utf8ToCp932(std::string_view utf8);
+
+// The characters of `utf8` that have no code page 932 form, each once, in
+// the order they first stand: those Utf8ToCp932 turns into "?". A byte that
+// is not part of well-formed UTF-8 is no character and is not listed.
+std::u32string CharactersWithoutCp932Form(std::string_view utf8);
 
 // Code page 932 to UTF-8. A byte or byte pair that code page 932 does not
 // define becomes "?"; a lead byte followed by a byte that cannot be a second

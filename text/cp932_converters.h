@@ -27,4 +27,7 @@ std::string TableUtf8ToCp932(std::string_view utf8);
 // Cp932ToUtf8 states.
 std::string TableCp932ToUtf8(std::string_view cp932);
 
+// True when the table gives `code_point` a code page 932 form.
+bool TableHasForm(char32_t code_point);
+
 }  // namespace quillmark::text_internal

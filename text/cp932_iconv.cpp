@@ -72,9 +72,33 @@ std::string Convert(const char* to, const char* from, std::string_view input,
   return out;
 }
 
+// `utf8` with each tag character already replaced, since iconv would pass
+// over it without a word.
+std::string WithTagCharactersReplaced(std::string_view utf8) {
+  std::string replaced;
+  replaced.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const Utf8Char piece = Utf8PieceAt(utf8.substr(pos));
+    if (IsTagCharacter(piece.code_point)) {
+      replaced += kReplacement;
+    } else {
+      replaced.append(utf8, pos, piece.length);
+    }
+    pos += piece.length;
+  }
+  return replaced;
+}
+
+// The UTF-8 form of every tag character starts with these bytes.
+constexpr std::string_view kTagCharacterStart = "\xF3\xA0";
+
 }  // namespace
 
 std::string IconvUtf8ToCp932(std::string_view utf8) {
+  if (utf8.find(kTagCharacterStart) != std::string_view::npos) {
+    return Convert("CP932", "UTF-8", WithTagCharactersReplaced(utf8),
+                   Utf8PieceLength);
+  }
   return Convert("CP932", "UTF-8", utf8, Utf8PieceLength);
 }
 

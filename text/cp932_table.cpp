@@ -19,11 +19,6 @@ struct CodeException {
   std::uint16_t code;
 };
 
-struct CodePointRange {
-  char32_t first;
-  char32_t last;
-};
-
 #include "text/cp932_table.inc"
 
 // The row of kDoubleByteTable for each lead byte, in the order the
@@ -69,17 +64,10 @@ const std::vector<std::uint16_t>& EncodingTable() {
   return table;
 }
 
-bool IsDropped(char32_t code_point) {
-  for (const CodePointRange& range : kDroppedCharacters) {
-    if (code_point >= range.first && code_point <= range.last) return true;
-  }
-  return false;
-}
-
 void AppendCp932(char32_t code_point, const std::vector<std::uint16_t>& codes,
                  std::string& out) {
   if (code_point > 0xFFFF) {
-    if (!IsDropped(code_point)) out += kReplacement;
+    out += kReplacement;
     return;
   }
   const std::uint16_t code = codes[code_point];
@@ -116,6 +104,10 @@ std::string TableUtf8ToCp932(std::string_view utf8) {
     }
   }
   return out;
+}
+
+bool TableHasForm(char32_t code_point) {
+  return code_point <= 0xFFFF && EncodingTable()[code_point] != kNoForm;
 }
 
 std::string TableCp932ToUtf8(std::string_view cp932) {

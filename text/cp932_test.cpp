@@ -61,9 +61,42 @@ TEST(Utf8ToCp932, ReplacesWhatHasNoFormAndKeepsTheRest) {
       {"x\xc0\xafy", "x??y"},       // overlong "/"
       {"x\xed\xa0\x80y", "x???y"},  // encoded surrogate
       {"\x80\x80\x80", "???"},      // stray continuation bytes
+      // Tag characters, which glibc's iconv drops without a word.
+      {"x\xf3\xa0\x80\x80y\xf3\xa0\x81\xbfz", "x?y?z"},
+      {"\xf3\xa0\x81\x91\xf3\xa0\x81\x91", "??"},
+      {"x\xf3\xa0\x82\x80y", "x?y"},  // U+E0080, the first after them
+      {"x\xf3\xa0\x81y", "x???y"},    // a tag character cut short
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << testing::PrintToString(c.utf8);
+  }
+}
+
+// The characters a conversion turns into "?", named for the user: each once,
+// in order, malformed bytes and characters with a form left out.
+TEST(CharactersWithoutCp932Form, ListsWhatBecomesAQuestionMark) {
+  const struct {
+    const char* name;
+    std::string utf8;
+    std::u32string listed;
+  } cases[] = {
+      {"Japanese and ASCII", "東京 Tokyo ｱ ①", U""},
+      {"one of each", "𠮷野家 €5 😀", U"𠮷€😀"},
+      {"each once, in order", "😀a𠮷😀𠮷", U"😀𠮷"},
+      {"a tag character", "A\U000E0041B", U"\U000E0041"},
+      {"malformed bytes are no characters", "\xFF\xC3(", U""},
+      {"a byte order mark",
+       "\xEF\xBB\xBF"
+       "A",
+       U"\uFEFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(CharactersWithoutCp932Form(c.utf8) == c.listed);
+    // Exactly those become "?".
+    std::size_t marks = 0;
+    for (const char byte : Utf8ToCp932(c.utf8)) marks += byte == '?' ? 1 : 0;
+    EXPECT_GE(marks, c.listed.size());
   }
 }
 

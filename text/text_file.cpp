@@ -71,7 +71,7 @@ std::string ReadTextFile(const std::string& path) {
   switch (read.result) {
     case BoundedRead::Result::kRead:
       CheckIsText(path, read.bytes);
-      return FileTextToCp932(read.bytes);
+      return std::move(read.bytes);
     case BoundedRead::Result::kFolder:
       throw FolderError(path);
     case BoundedRead::Result::kNotAFile:

@@ -18,16 +18,16 @@ inline constexpr std::size_t kMaxInputBytes = std::size_t{64} * 1024 * 1024;
 // kMaxInputBytes as the messages name it: "64 MiB".
 std::string InputLimitText();
 
-// The text of the file at `path` (a file-system path as the system takes it)
-// in code page 932, taken as FileTextToCp932 takes it. The type is checked
-// before the file is opened, and the open never waits, so a FIFO or a device
-// neither blocks nor is read. Throws UserError naming the path, before
-// anything is converted, when `path` is a folder, is not a plain file, cannot
-// be opened or read, or is larger than kMaxInputBytes; and for content
-// that is no text to paste: an empty file ("ファイル %s は空です"), a file
-// that starts with a UTF-16 byte order mark, and a file holding a NUL byte
-// ("ファイル %s の N 行目に NUL バイトがあります", lines cut as LineNumberAt
-// cuts them), which a paste would silently cut short there.
+// The bytes of the file at `path` (a file-system path as the system takes
+// it), for FileTextToCp932 to take as UTF-8 or code page 932. The type is
+// checked before the file is opened, and the open never waits, so a FIFO or
+// a device neither blocks nor is read. Throws UserError naming the path when
+// `path` is a folder, is not a plain file, cannot be opened or read, or is
+// larger than kMaxInputBytes; and for content that is no text to paste: an
+// empty file ("ファイル %s は空です"), a file that starts with a UTF-16 byte
+// order mark, and a file holding a NUL byte ("ファイル %s の N 行目に NUL
+// バイトがあります", lines cut as LineNumberAt cuts them), which a paste
+// would silently cut short there.
 std::string ReadTextFile(const std::string& path);
 
 // The message for a drop of more than one file.

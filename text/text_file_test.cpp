@@ -52,7 +52,7 @@ std::string RefusalOf(const std::string& path) {
   return "";
 }
 
-TEST(ReadTextFile, ReadsTheWholeTextAsCodePage932) {
+TEST(ReadTextFile, ReadsTheWholeTextAsItIs) {
   TempFolder folder;
   const std::string path = folder.File("table.csv");
   std::string cp932 = "A,1\r\n\x93\x8C,2\n";
@@ -60,7 +60,7 @@ TEST(ReadTextFile, ReadsTheWholeTextAsCodePage932) {
   WriteFile(path, cp932);
   EXPECT_EQ(ReadTextFile(path), cp932);
   WriteFile(path, "\xEF\xBB\xBF東京,5\n");
-  EXPECT_EQ(ReadTextFile(path), Utf8ToCp932("東京,5\n"));
+  EXPECT_EQ(ReadTextFile(path), "\xEF\xBB\xBF東京,5\n");
 }
 
 // What a paste would lose or garble without a word is refused, with the
