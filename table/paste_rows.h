@@ -81,7 +81,8 @@ void FillBlock(DataTable& table, const Rows& source, int column, int row) {
   };
   each_cell([&](int, int r, const auto& field) {
     if (field.Size() > std::size_t(kMaxLineBytes)) {
-      throw UserError(FieldTooLongMessage(std::size_t(r - row + 1)));
+      throw UserError(
+          FieldTooLongMessage(static_cast<std::size_t>(r - row) + 1));
     }
   });
   each_cell([&](int c, int r, const auto& field) {
