@@ -5,7 +5,7 @@ the family's own and never the original's, and the licence and the notice
 are beside it.
 
 Usage: check_font.py FONT_DIR FONT_FILE ORIGINAL.ttf CHARACTERS FAMILY
-                     LICENCE_FILE NOTICE_FILE
+                     STYLESHEET LICENCE_FILE NOTICE_FILE
 Prints one line per fault and exits 1 when there is any, else one line of
 how many characters it found kept.
 """
@@ -81,7 +81,7 @@ def file_faults(font_dir, names):
 
 
 def main(font_dir, font_file, original_path, characters, family, *texts):
-    faults = list(file_faults(font_dir, (font_file, "font.css") + texts))
+    faults = list(file_faults(font_dir, (font_file,) + texts))
     if not faults:
         font = TTFont(os.path.join(font_dir, font_file))
         original = TTFont(original_path)
@@ -100,6 +100,6 @@ def main(font_dir, font_file, original_path, characters, family, *texts):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 8:
+    if len(sys.argv) != 9:
         sys.exit(__doc__)
     sys.exit(main(*sys.argv[1:]))

@@ -4,7 +4,7 @@
 // full-width "あ" exactly two "A". Only font/ is copied beside a test page;
 // the site itself is not touched.
 //
-// Usage: node web/font/font_in_browser_test.mjs SITE_FONT_DIR FAMILY
+// Usage: node web/font/font_in_browser_test.mjs SITE_FONT_DIR FAMILY STYLESHEET
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -15,7 +15,7 @@ import { pathToFileURL } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
-const [fontDir, family] = process.argv.slice(2);
+const [fontDir, family, stylesheet] = process.argv.slice(2);
 const fontSize = 16;
 
 // A line as the pane shows it, with the columns its code page 932 bytes take:
@@ -26,7 +26,7 @@ const work = mkdtempSync(join(tmpdir(), 'quillmark-font-'));
 cpSync(resolve(fontDir), join(work, 'font'), { recursive: true });
 writeFileSync(join(work, 'page.html'), `<!DOCTYPE html>
 <html lang="ja"><head><meta charset="utf-8">
-<link rel="stylesheet" href="font/font.css">
+<link rel="stylesheet" href="font/${stylesheet}">
 <style>span { font: ${fontSize}px "${family}", monospace; white-space: pre; }</style>
 </head><body>
 <span id="a">${'A'.repeat(10)}</span><br>

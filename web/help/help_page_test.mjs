@@ -4,7 +4,7 @@
 // line up as the pane does: each line as wide as its code page 932 bytes in
 // half-widths.
 //
-// Usage: node web/help/help_page_test.mjs SITE_DIR
+// Usage: node web/help/help_page_test.mjs SITE_DIR HELP_FILE
 import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -15,6 +15,7 @@ import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const site = resolve(process.argv[2]);
+const helpFile = process.argv[3];
 const siteUrl = pathToFileURL(site).href + '/';
 const profile = mkdtempSync(join(tmpdir(), 'quillmark-help-'));
 
@@ -41,7 +42,7 @@ before(async () => {
   const page = await context.newPage();
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
-  await page.goto(siteUrl + 'help.html');
+  await page.goto(siteUrl + helpFile);
   opened = await page.evaluate(async () => {
     await document.fonts.ready;
     const links = [...document.querySelectorAll('a[href]')].map((a) => a.getAttribute('href'));

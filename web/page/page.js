@@ -414,7 +414,7 @@ function wireCommands() {
     showPane();
     storeSoon();
   });
-  $('help').addEventListener('click', () => window.open('help.html', '_blank'));
+  $('help').addEventListener('click', () => window.open($('help').dataset.href, '_blank'));
   $('saveIni').addEventListener('click', saveIniFile);
   $('openIni').addEventListener('click', () => $('iniFile').click());
   $('iniFile').addEventListener('change', ({ target }) => {
