@@ -3,6 +3,9 @@
 #              sanitizers and, built for WebAssembly, under node)
 # make web   - build the core, quillmark-chart and the page's module for
 #              WebAssembly into build/web (emscripten)
+# make browser-test - the page end to end in headless Chromium (part of
+#              make test)
+# make bench-page - the page's first chart, redraw and size in Chromium
 # make differential - the whole comparison of the WebAssembly build with the
 #              native one (10,000 chart cases; make test runs 1,000)
 # make bench - build and run the benchmarks
@@ -29,7 +32,7 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # nodesource's node does not.
 WEB_ENV     := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps configure build run test unit-test asan-test web web-test differential bench bench-web fuzz lint package fresh-test clean
+.PHONY: all deps configure build run test unit-test asan-test web web-test browser-test differential bench bench-web bench-page fuzz lint package fresh-test clean
 
 all: build
 
@@ -54,7 +57,13 @@ asan-test: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-web:
+# The page's build tool and the browser tests' driver, at the versions the
+# lock file gives.
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	bash scripts/install-deps web
+	cd web && npm ci --no-audit --no-fund
+
+web: web/node_modules/.package-lock.json
 	bash scripts/install-deps web
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=Release $(TEST_FLAGS) -DQUILLMARK_WITH_QT=OFF
@@ -69,7 +78,14 @@ web-test: build web
 differential: build web
 	bash scripts/differential $(BUILD) $(WEB_BUILD) 10000
 
-test: unit-test asan-test web-test
+# The page, opened from file:// in Debian's Chromium, typed into, pasted
+# into, copied from, reloaded and served over HTTP, and held against
+# quillmark-chart and the window.
+browser-test: build web
+	bash scripts/install-deps web
+	node --test --test-reporter=spec tests/browser/*.test.mjs
+
+test: unit-test asan-test web-test browser-test
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
@@ -79,6 +95,10 @@ bench-web: build web
 	cmake --build $(BUILD) -j $(JOBS) --target chart_bench
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target web_render
 	bash bench/web_render.sh $(BUILD) $(WEB_BUILD)
+
+bench-page: web
+	bash scripts/install-deps web
+	node bench/web_page.mjs
 
 fuzz:
 	bash scripts/install-deps fuzz

@@ -19,8 +19,6 @@ class RerenderTimer : public QObject, public TimerSwitch {
   Q_OBJECT
 
  public:
-  static constexpr int kIntervalMs = 2000;
-
   explicit RerenderTimer(QObject* parent = nullptr);
 
   void Enable();

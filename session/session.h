@@ -31,6 +31,9 @@ namespace quillmark {
 // each expiry while it is on.
 class TimerSwitch {
  public:
+  // The period of every front end's timer.
+  static constexpr int kIntervalMs = 2000;
+
   virtual ~TimerSwitch() = default;
   virtual bool IsOn() const = 0;
   // Starts a fresh count. REQUIRES: !IsOn().

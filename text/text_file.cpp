@@ -85,6 +85,11 @@ std::string ReadTextFile(const std::string& path) {
   throw UnreadableError(path);
 }
 
+void CheckTextFileBytes(const std::string& name, std::string_view bytes) {
+  if (bytes.size() > kMaxInputBytes) throw TooLargeError(name);
+  CheckIsText(name, bytes);
+}
+
 const std::string& OneFileAtATimeMessage() {
   static const std::string message =
       Utf8ToCp932("ファイルは 1 つずつドロップしてください");

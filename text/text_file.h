@@ -30,6 +30,12 @@ std::string InputLimitText();
 // would silently cut short there.
 std::string ReadTextFile(const std::string& path);
 
+// The same refusals for a file whose bytes have been read already (a file
+// dropped on the page, named `name`): larger than kMaxInputBytes, or no text
+// to paste. The browser hands over at most kMaxInputBytes + 1 bytes of it,
+// enough to tell a file too large.
+void CheckTextFileBytes(const std::string& name, std::string_view bytes);
+
 // The message for a drop of more than one file.
 const std::string& OneFileAtATimeMessage();
 

@@ -13,6 +13,9 @@ const textOptions = { material: 0, unit: 1, scale: 2, fontName: 3 };
 const flagOptions = { writeNum: 4, writeUnit: 5, asHtml: 6, autoScale: 7 };
 const numberOptions = { width: 8, fontSize: 9 };
 
+const captionNames = ['material', 'writeNum', 'writeUnit', 'asHtml',
+  'autoScale', 'autoScaleAndWidth'];
+
 const pasteOutcomes = ['done', 'notice', 'error'];
 const timerOutcomes = ['rendered', null, 'failed', 'declined'];
 
@@ -42,6 +45,7 @@ export class Session {
   }
 
   get timerOn() { return this.#timerOn; }
+  get fileBytesRead() { return this.#core._quillmark_session_file_bytes_read(); }
 
   setInitialHeaders() { this.#call('set_initial_headers'); }
   centreHeaders(labelWidth, valueWidth) {
@@ -53,11 +57,40 @@ export class Session {
   cell(column, row) { return this.#textCall('cell', column, row); }
   keyReleased() { this.#call('key_released'); }
 
-  // { outcome: 'done' | 'notice' | 'error', message }: the message as the
-  // user is to see it, empty when done.
-  paste(text) {
-    const outcome = this.#withText(text, (p, n) => this.#call('paste', p, n));
-    return { outcome: pasteOutcomes[outcome], message: this.#result() };
+  // A paste of what the clipboard or a drop offers ({ text, html }, html
+  // empty or left out when there is none): { outcome: 'done' | 'notice' |
+  // 'error', message, replaced }, the message as the user is to see it,
+  // empty when done, and the notice naming the characters that became "?",
+  // empty when none did.
+  paste({ text = '', html = '' }) {
+    return this.#pasted(() => this.#withOffer(text, html, (...offer) =>
+      this.#call('paste', ...offer)));
+  }
+  // A dropped file's first fileBytesRead bytes (a Uint8Array; that many
+  // tell a file too large) and its name for the messages.
+  pasteFile(name, bytes) {
+    return this.#pasted(() => this.#withText(name, (n, nn) =>
+      this.#withBytes(bytes, (b, bn) => this.#call('paste_file', n, nn, b, bn))));
+  }
+  // A drop of several files, refused as a paste's outcome.
+  refuseSeveralFiles() {
+    return this.#pasted(() => this.#call('refuse_several_files'));
+  }
+  // True when Ctrl+V in a cell pastes the offer into the cells from there.
+  fillsCells({ text = '', html = '' }) {
+    return this.#withOffer(text, html, (...offer) =>
+      this.#core._quillmark_session_fills_cells(...offer)) !== 0;
+  }
+  // Ctrl+V in cell (column, row) of a block: as paste(), 'done' or 'error'.
+  pasteIntoCells(column, row, { text = '', html = '' }) {
+    return this.#pasted(() => this.#withOffer(text, html, (...offer) =>
+      this.#call('paste_into_cells', column, row, ...offer)));
+  }
+  // The notice naming the characters of a typed text that become "?",
+  // empty when all have a code page 932 form.
+  typedNotice(text) {
+    this.#withText(text, (p, n) => this.#call('typed_notice', p, n));
+    return this.#result();
   }
   clear() { this.#call('clear'); }
   undo() { return this.#call('undo') !== 0; }
@@ -106,6 +139,7 @@ export class Session {
   }
   paneText() { return this.#textCall('pane_text'); }
   copyText() { return this.#textCall('copy_text'); }
+  copyHtml() { return this.#textCall('copy_html'); }
 
   // `bytes` (a Uint8Array) is a settings file in code page 932; a missing
   // font name gives `currentFontName`.
@@ -119,6 +153,30 @@ export class Session {
   writeSettings(bytes = new Uint8Array()) {
     this.#withBytes(bytes, (b, bn) => this.#call('write_settings', b, bn));
     return this.#resultBytes().slice();
+  }
+
+  // The settings file as a text, for a store of texts: written into the
+  // text kept so far, and loaded back.
+  writeSettingsText(kept = '') {
+    this.#withText(kept, (p, n) => this.#call('write_settings_text', p, n));
+    return this.#result();
+  }
+  loadSettingsText(text, currentFontName) {
+    this.#withText(text, (t, tn) =>
+      this.#withText(currentFontName, (f, fn) =>
+        this.#call('load_settings_text', t, tn, f, fn)));
+  }
+
+  #pasted(paste) {
+    const outcome = pasteOutcomes[paste()];
+    const message = this.#result();
+    const replaced = this.#textCall('replaced_notice');
+    return { outcome, message, replaced };
+  }
+
+  #withOffer(text, html, use) {
+    return this.#withText(text, (t, tn) =>
+      this.#withText(html, (h, hn) => use(t, tn, h, hn)));
   }
 
   #call(name, ...args) {
@@ -168,10 +226,25 @@ export class Session {
   }
 }
 
+// The NUL-terminated UTF-8 text at `pointer`.
+function cString(core, pointer) {
+  return decoder.decode(core.HEAPU8.subarray(pointer, core.HEAPU8.indexOf(0, pointer)));
+}
+
 // Loads the module. `moduleOptions` go to emscripten's module factory: node,
 // whose fetch() takes no file path, passes the module's bytes as
 // `wasmBinary`.
 export async function loadQuillmark(moduleOptions = {}) {
   const core = await createQuillmarkCore(moduleOptions);
-  return { newSession: (timer = null) => new Session(core, timer) };
+  return {
+    newSession: (timer = null) => new Session(core, timer),
+    // The option controls' captions, by the names of the fields they
+    // caption (autoScaleAndWidth: the label after the automatic scale's
+    // button).
+    // The timer's period in milliseconds, and the table's data rows.
+    timerInterval: core._quillmark_session_timer_interval(),
+    dataRows: core._quillmark_session_data_rows(),
+    captions: Object.fromEntries(captionNames.map((name, id) =>
+      [name, cString(core, core._quillmark_session_caption(id))])),
+  };
 }

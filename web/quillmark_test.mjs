@@ -33,7 +33,7 @@ test('the timer starts, restarts and stops as the session switches it', () => {
   assert.deepEqual(timer.calls, ['start'], 'on while on goes on counting');
   session.keyReleased();
   assert.deepEqual(timer.calls, ['start', 'stop', 'start']);
-  assert.equal(session.paste('A,10\nB,20\n').outcome, 'done');
+  assert.equal(session.paste({ text: 'A,10\nB,20\n' }).outcome, 'done');
   assert.deepEqual(session.timerExpired(), { outcome: 'rendered', message: '' });
   assert.deepEqual(timer.calls, ['start', 'stop', 'start', 'stop']);
   assert.equal(session.timerOn, false);
@@ -44,11 +44,11 @@ test('the timer starts, restarts and stops as the session switches it', () => {
 
 test('pastes and expiries bring their outcome and the message to show', () => {
   const session = quillmark.newSession();
-  assert.equal(session.paste('A\n').outcome, 'notice');
-  const refused = session.paste(`A,${'1'.repeat(20000)}\n`);
+  assert.equal(session.paste({ text: 'A\n' }).outcome, 'notice');
+  const refused = session.paste({ text: `A,${'1'.repeat(20000)}\n` });
   assert.equal(refused.outcome, 'error');
   assert.match(refused.message, /\.$/);
-  session.paste('A,0\nB,2\n');
+  session.paste({ text: 'A,0\nB,2\n' });
   assert.equal(session.timerExpired().outcome, 'declined');
   session.editCell(1, 1, 'x');
   assert.deepEqual(session.timerExpired(),
@@ -113,4 +113,65 @@ test('the settings file goes out and in as code page 932 bytes', () => {
   assert.equal(loaded.options().fontName, 'ＭＳ ゴシック');
   session.dispose();
   loaded.dispose();
+});
+
+test('pastes of an offer, a file and a block bring outcome, message and replaced', () => {
+  const replacedHead = '次の文字はシフト JIS にないため ? に置き換えました: ';
+  const session = quillmark.newSession();
+  assert.deepEqual(session.paste({ text: 'A,😀\n' }),
+    { outcome: 'done', message: '', replaced: `${replacedHead}😀` });
+  assert.deepEqual(
+    session.paste({ text: 'x', html: '<table><tr><td>東京<td>5</table>' }),
+    { outcome: 'done', message: '', replaced: '' });
+  assert.equal(session.cell(0, 1), '東京');
+
+  const shiftJis = Uint8Array.from([0x93, 0x8c, 0x8b, 0x9e, 0x2c, 0x37, 0x0a]);
+  assert.equal(session.pasteFile('a.txt', shiftJis).outcome, 'done');
+  assert.equal(session.cell(0, 1), '東京');
+  assert.equal(session.cell(1, 1), '7');
+  assert.deepEqual(session.pasteFile('空.txt', new Uint8Array()),
+    { outcome: 'error', message: 'ファイル 空.txt は空です.', replaced: '' });
+  assert.equal(session.fileBytesRead, 64 * 1024 * 1024 + 1);
+  assert.equal(session.refuseSeveralFiles().outcome, 'error');
+
+  assert.equal(session.fillsCells({ text: '1' }), false);
+  assert.equal(session.fillsCells({ text: '1\n2' }), true);
+  assert.equal(session.fillsCells({ text: '1', html: '<table><td>1</table>' }), true);
+  assert.deepEqual(session.pasteIntoCells(1, 2, { text: '8\n9\n' }),
+    { outcome: 'done', message: '', replaced: '' });
+  assert.deepEqual([session.cell(1, 1), session.cell(1, 2), session.cell(1, 3)],
+    ['7', '8', '9']);
+
+  assert.equal(session.typedNotice('東京'), '');
+  assert.equal(session.typedNotice('a€'), `${replacedHead}€`);
+  session.dispose();
+});
+
+test('the copy gives the pane as text and as HTML', () => {
+  const session = quillmark.newSession();
+  session.setPaneText('A|  <x>');
+  session.setOptions({ asHtml: true });
+  assert.equal(session.copyText(), 'A| &nbsp<x>');
+  assert.match(session.copyHtml(), /^<pre[^>]*>A\|  &lt;x&gt;<\/pre>$/);
+  session.dispose();
+});
+
+test('the settings file goes out and in as a text for the browser store', () => {
+  const session = quillmark.newSession();
+  session.editCell(0, 1, 'りんご');
+  const text = session.writeSettingsText('[Other]\r\nkept=1\r\n');
+  assert.ok(text.startsWith('[Other]\r\nkept=1\r\n\r\n[Table]\r\n1,0=りんご\r\n'));
+  const loaded = quillmark.newSession();
+  loaded.loadSettingsText(text, '');
+  assert.equal(loaded.cell(0, 1), 'りんご');
+  session.dispose();
+  loaded.dispose();
+});
+
+test('the captions, the timer period and the rows come from the core', () => {
+  assert.equal(quillmark.timerInterval, 2000);
+  assert.equal(quillmark.dataRows, 50);
+  assert.equal(quillmark.captions.writeNum, '数値も記入');
+  assert.equal(quillmark.captions.autoScaleAndWidth,
+    'メーラーの折り返し幅に合わせる（自動）　　幅（半角文字数）：');
 });

@@ -1,18 +1,23 @@
 #include "web/session_api.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "session/session.h"
+#include "settings/option_captions.h"
 #include "settings/settings.h"
 #include "text/cp932.h"
 #include "text/error_display.h"
+#include "text/text_file.h"
 #include "text/user_error.h"
 
 namespace {
 
+using quillmark::Offered;
+using quillmark::PasteOutcome;
 using quillmark::Session;
 using quillmark::SettingsRecord;
 
@@ -51,6 +56,23 @@ std::string ShownError(const quillmark::UserError& error) {
   return ShownNotice(quillmark::WithFullStop(error.what()));
 }
 
+Offered OfferedOf(const char* text, std::size_t text_length, const char* html,
+                  std::size_t html_length) {
+  return Offered{std::string(View(text, text_length)),
+                 std::string(View(html, html_length))};
+}
+
+std::string NoticeOfReplaced(std::u32string_view replaced) {
+  return replaced.empty() ? std::string()
+                          : quillmark::ShortenForDisplay(
+                                quillmark::ReplacedCharactersNotice(replaced));
+}
+
+bool IsDataCell(int column, int row) {
+  return column >= 0 && column < quillmark::DataTable::kColumns && row >= 1 &&
+         row <= quillmark::DataTable::kLastRow;
+}
+
 }  // namespace
 
 struct QuillmarkSession {
@@ -66,9 +88,49 @@ struct QuillmarkSession {
   const char* Utf8Result(std::string_view cp932) {
     return Result(quillmark::Cp932ToUtf8(cp932));
   }
+
+  // Runs a paste: its outcome, the text to show in the result and the
+  // notice of the characters it replaced kept apart.
+  int Pasted(const std::function<PasteOutcome()>& paste) {
+    replaced_notice.clear();
+    try {
+      const PasteOutcome outcome = paste();
+      replaced_notice = NoticeOfReplaced(outcome.replaced);
+      Result(outcome.notice ? ShownNotice(*outcome.notice) : std::string());
+      return outcome.notice ? kQuillmarkNotice : kQuillmarkDone;
+    } catch (const quillmark::UserError& error) {
+      Result(ShownError(error));
+      return kQuillmarkError;
+    }
+  }
+
+  std::string replaced_notice;
 };
 
 extern "C" {
+
+const char* quillmark_session_caption(int caption) {
+  namespace captions = quillmark::option_captions;
+  static const std::string auto_scale_and_width =
+      std::string(captions::kAutoScale) + captions::kAutoScaleWidthGap +
+      captions::kWidth;
+  switch (caption) {
+    case kQuillmarkCaptionMaterial:
+      return captions::kMaterial;
+    case kQuillmarkCaptionWriteNum:
+      return captions::kWriteNum;
+    case kQuillmarkCaptionWriteUnit:
+      return captions::kWriteUnit;
+    case kQuillmarkCaptionAsHtml:
+      return captions::kAsHtml;
+    case kQuillmarkCaptionAutoScale:
+      return captions::kAutoScale;
+    case kQuillmarkCaptionAutoScaleAndWidth:
+      return auto_scale_and_width.c_str();
+    default:
+      return "";
+  }
+}
 
 QuillmarkSession* quillmark_session_new() { return new QuillmarkSession; }
 
@@ -82,6 +144,10 @@ std::size_t quillmark_session_result_length(const QuillmarkSession* session) {
   return session->result.size();
 }
 
+int quillmark_session_timer_interval() {
+  return quillmark::TimerSwitch::kIntervalMs;
+}
+
 int quillmark_session_timer_on(const QuillmarkSession* session) {
   return session->timer.IsOn() ? 1 : 0;
 }
@@ -89,6 +155,8 @@ int quillmark_session_timer_on(const QuillmarkSession* session) {
 unsigned quillmark_session_timer_starts(const QuillmarkSession* session) {
   return session->timer.Starts();
 }
+
+int quillmark_session_data_rows() { return quillmark::DataTable::kLastRow; }
 
 void quillmark_session_set_initial_headers(QuillmarkSession* session) {
   session->session.SetInitialHeaders();
@@ -113,17 +181,62 @@ void quillmark_session_key_released(QuillmarkSession* session) {
   session->session.KeyReleasedInGrid();
 }
 
-int quillmark_session_paste(QuillmarkSession* session, const char* utf8,
-                            std::size_t length) {
-  try {
-    const std::optional<std::string> notice =
-        session->session.Paste(ToCp932(utf8, length));
-    session->Result(notice ? ShownNotice(*notice) : std::string());
-    return notice ? kQuillmarkNotice : kQuillmarkDone;
-  } catch (const quillmark::UserError& error) {
-    session->Result(ShownError(error));
-    return kQuillmarkError;
-  }
+int quillmark_session_paste(QuillmarkSession* session, const char* text,
+                            std::size_t text_length, const char* html,
+                            std::size_t html_length) {
+  const Offered offered = OfferedOf(text, text_length, html, html_length);
+  return session->Pasted([&] { return session->session.Paste(offered); });
+}
+
+int quillmark_session_paste_file(QuillmarkSession* session, const char* name,
+                                 std::size_t name_length, const char* bytes,
+                                 std::size_t length) {
+  const std::string_view content = View(bytes, length);
+  return session->Pasted([&] {
+    quillmark::CheckTextFileBytes(std::string(View(name, name_length)),
+                                  content);
+    return session->session.PasteFile(content);
+  });
+}
+
+std::size_t quillmark_session_file_bytes_read() {
+  return quillmark::kMaxInputBytes + 1;
+}
+
+int quillmark_session_refuse_several_files(QuillmarkSession* session) {
+  return session->Pasted([]() -> PasteOutcome {
+    throw quillmark::UserError(quillmark::OneFileAtATimeMessage());
+  });
+}
+
+int quillmark_session_fills_cells(const char* text, std::size_t text_length,
+                                  const char* html, std::size_t html_length) {
+  return Session::FillsCells(OfferedOf(text, text_length, html, html_length))
+             ? 1
+             : 0;
+}
+
+int quillmark_session_paste_into_cells(QuillmarkSession* session, int column,
+                                       int row, const char* text,
+                                       std::size_t text_length,
+                                       const char* html,
+                                       std::size_t html_length) {
+  const Offered offered = OfferedOf(text, text_length, html, html_length);
+  return session->Pasted([&] {
+    if (!IsDataCell(column, row)) return PasteOutcome{};
+    return session->session.PasteIntoCells(column, row, offered);
+  });
+}
+
+const char* quillmark_session_replaced_notice(QuillmarkSession* session) {
+  return session->Result(session->replaced_notice);
+}
+
+const char* quillmark_session_typed_notice(QuillmarkSession* session,
+                                           const char* utf8,
+                                           std::size_t length) {
+  return session->Result(NoticeOfReplaced(
+      quillmark::CharactersWithoutCp932Form(View(utf8, length))));
 }
 
 void quillmark_session_clear(QuillmarkSession* session) {
@@ -233,6 +346,10 @@ const char* quillmark_session_copy_text(QuillmarkSession* session) {
   return session->Utf8Result(session->session.CopyText());
 }
 
+const char* quillmark_session_copy_html(QuillmarkSession* session) {
+  return session->Utf8Result(session->session.CopyHtml());
+}
+
 void quillmark_session_load_settings(QuillmarkSession* session,
                                      const char* cp932, std::size_t length,
                                      const char* current_font_name,
@@ -250,6 +367,22 @@ const char* quillmark_session_write_settings(QuillmarkSession* session,
       quillmark::SettingsStore::Text{std::string(View(cp932, length))});
   session->session.WriteSettings(store);
   return session->Result(store.Content());
+}
+
+const char* quillmark_session_write_settings_text(QuillmarkSession* session,
+                                                  const char* utf8,
+                                                  std::size_t length) {
+  const std::string kept = ToCp932(utf8, length);
+  quillmark_session_write_settings(session, kept.data(), kept.size());
+  return session->Utf8Result(std::string(session->result));
+}
+
+void quillmark_session_load_settings_text(
+    QuillmarkSession* session, const char* utf8, std::size_t length,
+    const char* current_font_name, std::size_t current_font_name_length) {
+  const std::string file = ToCp932(utf8, length);
+  quillmark_session_load_settings(session, file.data(), file.size(),
+                                  current_font_name, current_font_name_length);
 }
 
 }  // extern "C"

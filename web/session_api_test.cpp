@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "table/paste_text.h"
 #include "testsupport/temp_folder.h"
@@ -34,8 +35,21 @@ class PageSession {
   std::string Cell(int column, int row) {
     return Text(quillmark_session_cell(get(), column, row));
   }
-  int Paste(std::string_view utf8) {
-    return quillmark_session_paste(get(), utf8.data(), utf8.size());
+  int Paste(std::string_view text, std::string_view html = {}) {
+    return quillmark_session_paste(get(), text.data(), text.size(), html.data(),
+                                   html.size());
+  }
+  int PasteFile(std::string_view name, std::string_view bytes) {
+    return quillmark_session_paste_file(get(), name.data(), name.size(),
+                                        bytes.data(), bytes.size());
+  }
+  int PasteIntoCells(int column, int row, std::string_view text,
+                     std::string_view html = {}) {
+    return quillmark_session_paste_into_cells(
+        get(), column, row, text.data(), text.size(), html.data(), html.size());
+  }
+  std::string ReplacedNotice() {
+    return Text(quillmark_session_replaced_notice(get()));
   }
   std::string Pane() { return Text(quillmark_session_pane_text(get())); }
   bool TimerOn() { return quillmark_session_timer_on(get()) != 0; }
@@ -83,6 +97,22 @@ TEST(SessionApi, AFreshSessionHasTheFirstRunsOptionsAndItsTimerOn) {
   EXPECT_EQ(page.Pane(), "");
 }
 
+TEST(SessionApi, TheCaptionsAreTheSettingsFilesKeys) {
+  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionMaterial),
+               "棒の素材となる文字（半角）：");
+  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionWriteNum),
+               "数値も記入");
+  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionWriteUnit),
+               "単位も記入");
+  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionAsHtml),
+               "HTML形式でクリップボード出力");
+  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionAutoScale),
+               "メーラーの折り返し幅に合わせる（自動）");
+  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionAutoScaleAndWidth),
+               "メーラーの折り返し幅に合わせる（自動）　　幅（半角文字数）：");
+  EXPECT_STREQ(quillmark_session_caption(6), "");
+}
+
 TEST(SessionApi, CellsCrossAsUtf8AndOnlyTheTableTakesWrites) {
   PageSession page;
   page.Edit(0, 1, "りんご");
@@ -121,6 +151,123 @@ TEST(SessionApi, APasteGivesItsOutcomeAndTheTextToShow) {
   EXPECT_EQ(page.Result(),
             quillmark::Cp932ToUtf8(quillmark::FieldTooLongMessage(1)) + ".");
   EXPECT_EQ(page.Cell(1, 1), "10");
+}
+
+const std::string kReplacedHead =
+    "次の文字はシフト JIS にないため ? に置き換えました: ";
+
+TEST(SessionApi, APasteOfTextAndHtmlNamesTheCharactersItReplaced) {
+  PageSession page;
+  EXPECT_EQ(page.Paste("A\t😀\n€,2\n"), kQuillmarkDone);
+  EXPECT_EQ(page.Cell(1, 1), "?");
+  EXPECT_EQ(page.Cell(0, 2), "?");
+  EXPECT_EQ(page.ReplacedNotice(), kReplacedHead + "😀 €");
+
+  // A spreadsheet's table wins over the text beside it.
+  EXPECT_EQ(page.Paste("ignored", "<table><tr><td>東京</td><td>5</td></table>"),
+            kQuillmarkDone);
+  EXPECT_EQ(page.Cell(0, 1), "東京");
+  EXPECT_EQ(page.Cell(1, 1), "5");
+  EXPECT_EQ(page.Cell(0, 2), "");
+  EXPECT_EQ(page.ReplacedNotice(), "") << "each paste names its own";
+}
+
+TEST(SessionApi, ADroppedFileIsPastedOrRefusedAsTheWindowRefusesIt) {
+  const std::string kName = "表.txt";
+  const struct {
+    const char* what;
+    std::string bytes;
+    int outcome;
+    std::string message;
+  } cases[] = {
+      {"UTF-8 with its mark", "\xEF\xBB\xBF東京,5\n", kQuillmarkDone, ""},
+      {"Shift-JIS", quillmark::Utf8ToCp932("東京,5\r\n"), kQuillmarkDone, ""},
+      {"empty", "", kQuillmarkError, "ファイル 表.txt は空です."},
+      {"UTF-16",
+       std::string("\xFF\xFE"
+                   "A\0",
+                   4),
+       kQuillmarkError,
+       "ファイル 表.txt は UTF-16 のため読み込めません（UTF-8 かシフト JIS "
+       "で保存してください）."},
+      {"a NUL byte", std::string("A,1\nB\0,2\n", 9), kQuillmarkError,
+       "ファイル 表.txt の 2 行目に NUL バイトがあります."},
+      {"one byte over 64 MiB", std::string((64u << 20) + 1, 'A'),
+       kQuillmarkError, "ファイル 表.txt は大きすぎます（64 MiB まで）."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PageSession page;
+    page.Paste("kept,1\n");
+    EXPECT_EQ(page.PasteFile(kName, c.bytes), c.outcome);
+    EXPECT_EQ(page.Result(), c.message);
+    EXPECT_EQ(page.Cell(0, 1), c.outcome == kQuillmarkDone ? "東京" : "kept");
+    EXPECT_EQ(quillmark_session_undo(page.get()), 1)
+        << "a refused file leaves the kept undo state too";
+  }
+}
+
+TEST(SessionApi, ADropOfSeveralFilesIsRefusedWithoutAChange) {
+  PageSession page;
+  page.Paste("kept,1\n");
+  EXPECT_EQ(quillmark_session_refuse_several_files(page.get()),
+            kQuillmarkError);
+  EXPECT_EQ(page.Result(), "ファイルは 1 つずつドロップしてください.");
+  EXPECT_EQ(page.Cell(0, 1), "kept");
+}
+
+TEST(SessionApi, CtrlVInACellFillsTheCellsFromThereOnlyForABlock) {
+  const struct {
+    std::string text, html;
+    int fills;
+  } offers[] = {
+      {"12", "", 0},
+      {"12\n", "", 1},
+      {"a\tb", "", 1},
+      {"a", "<b>a</b>", 0},
+      {"a", "<table><tr><td>a</table>", 1},
+  };
+  for (const auto& offer : offers) {
+    EXPECT_EQ(
+        quillmark_session_fills_cells(offer.text.data(), offer.text.size(),
+                                      offer.html.data(), offer.html.size()),
+        offer.fills)
+        << offer.text << " " << offer.html;
+  }
+
+  PageSession page;
+  page.Paste("A,1\nB,2\nC,3\n");
+  EXPECT_EQ(page.PasteIntoCells(1, 2, "7\n😀\n"), kQuillmarkDone);
+  EXPECT_EQ(page.Cell(1, 1), "1");
+  EXPECT_EQ(page.Cell(1, 2), "7");
+  EXPECT_EQ(page.Cell(1, 3), "?");
+  EXPECT_EQ(page.ReplacedNotice(), kReplacedHead + "😀");
+  EXPECT_EQ(quillmark_session_undo(page.get()), 1);
+  EXPECT_EQ(page.Cell(1, 2), "2");
+
+  // The header row and cells beyond the table take nothing.
+  for (const auto& [column, row] :
+       {std::pair{0, 0}, {2, 1}, {0, 51}, {-1, 3}}) {
+    EXPECT_EQ(page.PasteIntoCells(column, row, "x\ty\n"), kQuillmarkDone);
+  }
+  EXPECT_EQ(page.Cell(0, 1), "A");
+  EXPECT_EQ(page.Cell(1, 1), "1");
+
+  EXPECT_EQ(page.PasteIntoCells(0, 1, std::string(20000, 'x') + "\n"),
+            kQuillmarkError);
+  EXPECT_EQ(page.Result(),
+            quillmark::Cp932ToUtf8(quillmark::FieldTooLongMessage(1)) + ".");
+  EXPECT_EQ(page.Cell(0, 1), "A");
+}
+
+TEST(SessionApi, ATypedTextIsToldWhichCharactersBecomeQuestionMarks) {
+  PageSession page;
+  auto typed = [&](std::string_view utf8) {
+    return page.Text(
+        quillmark_session_typed_notice(page.get(), utf8.data(), utf8.size()));
+  };
+  EXPECT_EQ(typed("東京 ｱ ①"), "");
+  EXPECT_EQ(typed("a😀b€😀"), kReplacedHead + "😀 €");
 }
 
 TEST(SessionApi, UndoSwapsTheTableBackAndForth) {
@@ -224,6 +371,10 @@ TEST(SessionApi, ThePaneGoesInAndTheCopyComesOutWithCrLf) {
   page.SetOptions(html);
   EXPECT_EQ(page.Text(quillmark_session_copy_text(page.get())),
             "A| &nbspx\r\n\r\nend");
+  const std::string copied = page.Text(quillmark_session_copy_html(page.get()));
+  EXPECT_TRUE(copied.starts_with("<pre")) << copied;
+  EXPECT_NE(copied.find(">A|  x\r\n\r\nend</pre>"), std::string::npos)
+      << "plain spaces, whatever the choice: " << copied;
 }
 
 // The table and options a fresh window saves into a new file, as the
@@ -251,6 +402,24 @@ TEST(SessionApi, WritesTheSettingsFileAFreshWindowWrites) {
   EXPECT_EQ(loaded.Text(quillmark_session_option_text(loaded.get(),
                                                       kQuillmarkFontName)),
             "ＭＳ ゴシック");
+}
+
+// The browser keeps the same file as a text.
+TEST(SessionApi, TheSettingsFileGoesOutAndInAsUtf8Text) {
+  PageSession page;
+  page.Edit(0, 1, "りんご");
+  page.Edit(1, 50, "-3.5");
+  const std::string kept = "[Other]\r\nkept=あ\r\n";
+  const std::string text = page.Text(quillmark_session_write_settings_text(
+      page.get(), kept.data(), kept.size()));
+  EXPECT_TRUE(text.starts_with(kept + "\r\n[Table]\r\n1,0=りんご\r\n")) << text;
+  EXPECT_NE(text.find("\r\n50,1=-3.5\r\n"), std::string::npos);
+
+  PageSession loaded;
+  quillmark_session_load_settings_text(loaded.get(), text.data(), text.size(),
+                                       "", 0);
+  EXPECT_EQ(loaded.Cell(0, 1), "りんご");
+  EXPECT_EQ(loaded.Cell(1, 50), "-3.5");
 }
 
 TEST(SessionApi, SettingsAreLoadedAndWrittenAsCodePage932Bytes) {

@@ -1,0 +1,101 @@
+// The settings file between the page and the desktop program: the file the
+// page saves (quillmark.INI, code page 932, CR LF) is the one the window
+// reads beside a portable copy of the program: the window draws from it the
+// page's chart and copies the page's very flavours. The file the window
+// then writes opens in the page with its table and options, and the page
+// saves it again unchanged.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import {
+  buildDir, clearedGridWith, fromCp932, gridRows, limits, nativeChart,
+  openComposer, pasteIntoComposer, tableText, toCp932, typeInto, typeRows,
+  waitForOutput, withBrowser,
+} from './harness.mjs';
+
+const desktopScript = fileURLToPath(new URL('desktop_settings.sh', import.meta.url));
+
+async function saveSettings(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saveIni')]);
+  assert.equal(download.suggestedFilename(), 'quillmark.INI');
+  return readFileSync(await download.path());
+}
+
+// Opens the settings file `file` through the page's open control, an
+// <input type=file> itself or a button that asks for a file.
+async function openSettings(page, file) {
+  const isInput = await page.$eval('#openIni',
+      element => element.tagName === 'INPUT' && element.type === 'file');
+  if (isInput) {
+    await page.setInputFiles('#openIni', file);
+    return;
+  }
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#openIni')]);
+  await chooser.setFiles(file);
+}
+
+// The file is code page 932 with CR LF after every line.
+function assertSettingsFile(bytes, what) {
+  const text = fromCp932(bytes);
+  assert.ok(toCp932(text).equals(bytes), `${what}: not code page 932`);
+  assert.match(text, /^\[Table\]\r\n/, `${what}: no [Table] first`);
+  assert.ok(text.endsWith('\r\n') && !/[^\r]\n/.test(text) && !/\r(?!\n)/.test(text),
+      `${what}: not CR LF`);
+}
+
+test('a settings file saved by the page loads in the window, and the window\'s in the page',
+    limits, async () => {
+  const folder = mkdtempSync(path.join(tmpdir(), 'quillmark-portable-'));
+  try {
+    await withBrowser(browser => pageAndWindow(browser, folder));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+async function pageAndWindow(browser, folder) {
+  const page = await browser.open();
+  const composer = await openComposer(browser);
+  const table = [['東京', '12'], ['大阪', '-7'], ['R&D <b>', '3.5']];
+  await typeRows(page, table);
+  await typeInto(page, 'width', '50');
+  await typeInto(page, 'unit', '円');
+  await page.click('#writeUnit');
+  await typeInto(page, 'material', '*');
+  const options = ['--material', '*', '--with-unit', '--unit', '円', '--width', '50'];
+  const chart = nativeChart(table, options);
+  await waitForOutput(page, chart.text);
+  await page.click('#copy');
+  const pageCopy = await pasteIntoComposer(composer, chart);
+  await page.bringToFront();
+  const saved = await saveSettings(page);
+  assertSettingsFile(saved, 'the page\'s file');
+
+  writeFileSync(path.join(folder, 'quillmark.INI'), saved);
+  const table2 = [['Kobe', '4'], ['仙台', '-2.5'], ['Sapporo', '7']];
+  await promisify(execFile)('bash', [desktopScript, buildDir, folder, tableText(table2)],
+      { timeout: 90000 });
+  // The window drew the page's chart, with the page's options.
+  const copied = readFileSync(path.join(folder, 'copied.txt'), 'utf8');
+  assert.equal(copied, chart.lines.join('\r\n'), 'the window\'s copy of the loaded chart');
+  assert.equal(pageCopy.plain, copied, 'the page\'s text/plain against the window\'s');
+  assert.equal(pageCopy.html, readFileSync(path.join(folder, 'copied.html'), 'utf8'),
+      'the page\'s text/html against the window\'s');
+
+  const written = readFileSync(path.join(folder, 'quillmark.INI'));
+  assertSettingsFile(written, 'the window\'s file');
+  await openSettings(page, path.join(folder, 'quillmark.INI'));
+  assert.deepEqual(await gridRows(page), clearedGridWith(table2));
+  assert.equal(await page.inputValue('#material'), '*');
+  assert.equal(await page.inputValue('#unit'), '円');
+  assert.equal(await page.inputValue('#width'), '50');
+  assert.ok(await page.isChecked('#writeUnit'), 'the unit is written');
+  await waitForOutput(page, nativeChart(table2, options).text);
+  assert.ok((await saveSettings(page)).equals(written),
+      'the page saves the window\'s file as it opened it');
+}

@@ -1,0 +1,89 @@
+// Typing into the grid: the chart comes 2 seconds after the last key, and
+// it is quillmark-chart's chart of the same rows, character for character;
+// a value that is not a number gives its message in the notice area while
+// the grid keeps the focus and the typing goes on; a character that code
+// page 932 cannot hold becomes "?" in the cell and the chart, and the
+// notice names it.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import {
+  limits, nativeChart, nativeFailure, typeInto, typeRows, waitForNotice,
+  waitForOutput, withBrowser,
+} from './harness.mjs';
+
+// Japanese labels (two columns a character), a negative value, markup
+// characters and a decimal.
+const typed = [['東京', '12'], ['大阪', '-7'], ['R&D <b>', '3.5']];
+
+// When the last key of a typing was released, read by the page's clock.
+async function watchKeyUps(page) {
+  await page.evaluate(() => {
+    window.lastKeyUp = null;
+    document.addEventListener('keyup', () => { window.lastKeyUp = performance.now(); },
+        { capture: true });
+  });
+}
+
+test('three typed rows give, 2 s after the last key, the chart quillmark-chart draws',
+    limits, () => withBrowser(async browser => {
+  const page = await browser.open();
+  await watchKeyUps(page);
+  await typeRows(page, typed);
+  const expected = nativeChart(typed).text;
+  await waitForOutput(page, expected);
+
+  // The redraw that wrote it started at its tick: 2000 ms after the last
+  // key, not at an earlier tick of a count the keys should have restarted.
+  const { tick, keyUp } = await page.evaluate(() => ({
+    tick: performance.getEntriesByName('quillmark-redraw').at(-1)?.startTime,
+    keyUp: window.lastKeyUp,
+  }));
+  assert.ok(tick !== undefined, 'no "quillmark-redraw" measure');
+  const delay = tick - keyUp;
+  assert.ok(delay >= 1950 && delay < 2600,
+      `the chart's tick came ${delay.toFixed(0)} ms after the last key`);
+}));
+
+test('a value that is not a number shows its message without taking the focus from the grid',
+    limits, () => withBrowser(async browser => {
+  const page = await browser.open();
+  const table = [['A', '10'], ['B', 'abc']];
+  await typeRows(page, table);
+  const message = nativeFailure(table);
+  await page.waitForFunction(() => document.getElementById('notice').innerText.trim() !== '',
+      null, { timeout: 6000 });
+  const notice = (await page.innerText('#notice')).trim();
+  assert.ok(notice.includes(message),
+      `the notice reads ${JSON.stringify(notice)}; quillmark-chart says ${JSON.stringify(message)}`);
+  assert.ok(await page.isVisible('#notice'), 'the notice is not shown');
+  assert.equal(await page.evaluate(() => document.activeElement?.id), 'value-2',
+      'the notice took the focus');
+
+  // The keys still go to the cell: the number typed now is drawn.
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('5');
+  await waitForOutput(page, nativeChart([['A', '10'], ['B', '5']]).text);
+}));
+
+// typed label, the label kept, the character the notice names
+const withoutCp932Form = [
+  ['𠮷野家', '?野家', '𠮷'],  // beyond the BMP, a CJK ideograph
+  ['Café', 'Caf?', 'é'],
+  ['😀', '?', '😀'],
+];
+const replacedNotice = '次の文字はシフト JIS にないため ? に置き換えました: ';
+
+test('a typed character without a code page 932 form becomes "?" and the notice names it',
+    limits, () => withBrowser(async browser => {
+  const page = await browser.open();
+  const held = [];
+  for (const [index, [label, kept, named]] of withoutCp932Form.entries()) {
+    const row = index + 1;
+    await typeInto(page, `label-${row}`, label);
+    assert.equal(await page.inputValue(`#label-${row}`), kept, `the cell typed as ${label}`);
+    await waitForNotice(page, replacedNotice + named, `the notice after ${label}`);
+    await typeInto(page, `value-${row}`, `${row}`);
+    held.push([kept, `${row}`]);
+  }
+  await waitForOutput(page, nativeChart(held).text);
+}));
