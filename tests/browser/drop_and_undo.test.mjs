@@ -9,8 +9,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
   clearedGridWith, gridRows, limits, nativeChart, offerOnClipboard,
-  openComposer, output, toCp932, typeInto, typeRows, waitForNotice,
-  waitForOutput, withBrowser,
+  openComposer, output, toCp932, typeInto, typeRows, waitForGrid,
+  waitForNotice, waitForOutput, withBrowser,
 } from './harness.mjs';
 
 // Drops `files` ([{ name, bytes }]) on the grid as a file manager does:
@@ -38,20 +38,6 @@ async function dropFiles(page, files) {
 // The grid's rows and the pane's text.
 async function screen(page) {
   return { rows: await gridRows(page), pane: await output(page) };
-}
-
-// Waits for the grid to hold `table` (the paste reads its file or the
-// clipboard first), and fails with what it holds instead.
-async function waitForGrid(page, table) {
-  const rows = clearedGridWith(table);
-  try {
-    await page.waitForFunction(expected => expected.every(([label, value], i) =>
-      document.getElementById(`label-${i + 1}`).value === label &&
-        document.getElementById(`value-${i + 1}`).value === value),
-    rows, { timeout: 3000, polling: 50 });
-  } catch {
-    assert.deepEqual(await gridRows(page), rows, 'the grid');
-  }
 }
 
 // Saved by a spreadsheet in Shift-JIS: tabs and CR LF. ソ and 表 end in the

@@ -148,6 +148,21 @@ export function clearedGridWith(table) {
   return Array.from({ length: rowCount }, (_, i) => table[i] ?? ['', '0']);
 }
 
+// Waits for the grid to hold `table` with its other rows cleared (a paste,
+// a drop or an opened settings file reads its file or the clipboard first),
+// and fails with what it holds instead.
+export async function waitForGrid(page, table) {
+  const rows = clearedGridWith(table);
+  try {
+    await page.waitForFunction(expected => expected.every(([label, value], i) =>
+      document.getElementById(`label-${i + 1}`).value === label &&
+        document.getElementById(`value-${i + 1}`).value === value),
+    rows, { timeout: 3000, polling: 50 });
+  } catch {
+    assert.deepEqual(await gridRows(page), rows, 'the grid');
+  }
+}
+
 export const output = page => page.inputValue('#output');
 
 // Waits at most `timeout` ms for the chart pane to read `expected`, and

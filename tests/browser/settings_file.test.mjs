@@ -13,9 +13,9 @@ import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import {
-  buildDir, clearedGridWith, fromCp932, gridRows, limits, nativeChart,
-  openComposer, pasteIntoComposer, tableText, toCp932, typeInto, typeRows,
-  waitForOutput, withBrowser,
+  buildDir, fromCp932, limits, nativeChart, openComposer, pasteIntoComposer,
+  tableText, toCp932, typeInto, typeRows, waitForGrid, waitForOutput,
+  withBrowser,
 } from './harness.mjs';
 
 const desktopScript = fileURLToPath(new URL('desktop_settings.sh', import.meta.url));
@@ -89,8 +89,10 @@ async function pageAndWindow(browser, folder) {
 
   const written = readFileSync(path.join(folder, 'quillmark.INI'));
   assertSettingsFile(written, 'the window\'s file');
+  assert.ok(table2.flat().every(cell => fromCp932(written).includes(cell)),
+      'the window\'s file holds the table pasted into the window');
   await openSettings(page, path.join(folder, 'quillmark.INI'));
-  assert.deepEqual(await gridRows(page), clearedGridWith(table2));
+  await waitForGrid(page, table2);
   assert.equal(await page.inputValue('#material'), '*');
   assert.equal(await page.inputValue('#unit'), '円');
   assert.equal(await page.inputValue('#width'), '50');
