@@ -12,7 +12,8 @@
 # make bench-web - the render natively and under node side by side
 # make fuzz  - run every fuzz target for FUZZ_SECONDS seconds (default 60)
 # make lint  - format check of every C++ file, clang-tidy on the ones changed
-#              since LINT_BASE (default origin/main or main; "all": every file)
+#              since LINT_BASE (default origin/main or main; "all": every file),
+#              and no shell pipe into a reader that may stop early
 # make package    - build the Debian package quillmark_<version>-1_<arch>.deb
 # make fresh-test - run `make test` on a fresh minimal Debian (debootstrap),
 #                   then install the package there and start it as a user
@@ -108,6 +109,7 @@ fuzz:
 
 lint: configure
 	bash scripts/install-deps lint
+	bash scripts/check-pipes
 	JOBS=$(JOBS) bash scripts/lint $(BUILD) $(LINT_BASE)
 
 package: build

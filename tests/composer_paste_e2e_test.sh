@@ -25,7 +25,8 @@ screenshot=${2:-}
 # The composer's proportional font, and the fixed-pitch one of the copy's
 # list that this machine has: without either, the measure proves nothing.
 for font in 'Liberation Sans' IPAGothic; do
-  fc-list | grep -q "$font" || fail "the font $font is missing: run scripts/install-deps"
+  [[ -n $(fc-list "$font" family) ]] ||
+    fail "the font $font is missing: run scripts/install-deps"
 done
 
 table=$'東京,12\n大阪,-7\n"R&D <b>",3.5\nNagoya,-2\n'

@@ -42,7 +42,7 @@ for ((tries = 0; tries < 200; ++tries)); do
     echo "the close under the file-size limit ended quillmark (status $status)" >&2
     exit 1
   fi
-  shown=$(xdotool search --onlyvisible --name "$MESSAGE_BOX_TITLE" 2>/dev/null | head -n1 || true)
+  shown=$(xdotool search --onlyvisible --name "$MESSAGE_BOX_TITLE" 2>/dev/null | sed -n 1p || true)
   [[ -n $shown ]] && break
   sleep 0.1
 done

@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 
 browser=$(command -v chromium || true)
 [[ -n $browser ]] || { echo "chromium is missing: run scripts/install-deps" >&2; exit 1; }
-fc-list | grep -q 'IPAGothic' ||
+[[ -n $(fc-list IPAGothic family) ]] ||
   { echo "the IPAGothic font is missing: run scripts/install-deps" >&2; exit 1; }
 
 # name, table (UTF-8), options of quillmark-chart

@@ -53,7 +53,7 @@ done
 for caption in '貼り付け(P)' 'クリップボードへ出力(O)' 'ヘルプ(H)' \
   'HTML形式でクリップボード出力' 'メーラーの折り返し幅に合わせる（自動）'; do
   # The formatter may break a line inside a caption.
-  tr -d '\n ' <"$work/quillmark.ja" | grep -qF "$caption" ||
+  [[ $(tr -d '\n ' <"$work/quillmark.ja") == *"$caption"* ]] ||
     fail "man -L ja quillmark does not name '$caption'"
 done
 echo "manual pages: quillmark and quillmark-chart in English and Japanese"

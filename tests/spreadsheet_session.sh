@@ -37,8 +37,8 @@ stop_clipboard_programs() {
 wait_for_clipboard_html() {
   local seconds=${1:-10} tries
   for ((tries = 0; tries < seconds * 10; ++tries)); do
-    if timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null |
-      grep -qx 'text/html'; then
+    targets=$(timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null || true)
+    if grep -qx 'text/html' <<<"$targets"; then
       return 0
     fi
     sleep 0.1

@@ -78,7 +78,7 @@ stop_x_session() {
 find_window() {
   local pattern=$1 seconds=${2:-20} id tries
   for ((tries = 0; tries < seconds * 20; ++tries)); do
-    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1 || true)
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | sed -n 1p || true)
     if [[ -n $id ]]; then
       echo "$id"
       return 0

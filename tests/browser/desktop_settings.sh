@@ -22,8 +22,8 @@ xdotool windowfocus --sync "$WINDOW"
 sleep 3
 xdotool key alt+o
 for ((tries = 0; tries < 50; ++tries)); do
-  timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null |
-    grep -qx 'text/html' && break
+  targets=$(timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null || true)
+  grep -qx 'text/html' <<<"$targets" && break
   sleep 0.1
 done
 timeout 5 xclip -selection clipboard -o -t UTF8_STRING >"$folder/copied.txt"
