@@ -84,7 +84,7 @@ differential: build web
 # quillmark-chart and the window.
 browser-test: build web
 	bash scripts/install-deps web
-	node --test tests/browser/*.test.mjs
+	node --test --test-reporter=spec tests/browser/*.test.mjs
 
 test: unit-test asan-test web-test browser-test
 
