@@ -1,10 +1,13 @@
 # make run   - install what is missing, build, start the program
-# make test  - install what is missing, build, run every test (also under
-#              sanitizers and, built for WebAssembly, under node)
+# make test  - install what is missing, then build and run every test: the
+#              unit and end-to-end tests (build), the unit tests again under
+#              AddressSanitizer and UBSan (build-asan), and the WebAssembly
+#              build's tests under node and its page in headless Chromium
+#              (build/web). The three builds and their tests run side by
+#              side; each one's output is shown whole when it ends.
+# make unit-test, asan-test, web-test, browser-test - one part of make test
 # make web   - build the core, quillmark-chart and the page's module for
 #              WebAssembly into build/web (emscripten)
-# make browser-test - the page end to end in headless Chromium (part of
-#              make test)
 # make bench-page - the page's first chart, redraw and size in Chromium
 # make differential - the whole comparison of the WebAssembly build with the
 #              native one (10,000 chart cases; make test runs 1,000)
@@ -15,8 +18,13 @@
 #              since LINT_BASE (default origin/main or main; "all": every file),
 #              and no shell pipe into a reader that may stop early
 # make package    - build the Debian package quillmark_<version>-1_<arch>.deb
-# make fresh-test - run `make test` on a fresh minimal Debian (debootstrap),
-#                   then install the package there and start it as a user
+# make fresh-test - on a fresh minimal Debian (debootstrap) that also has a
+#                   desktop's fonts and programs, `make test` and
+#                   `make package`; then the package installed on a second
+#                   fresh root and started as a user
+#
+# CI (.ci/run) runs `make lint` here and `make fresh-test`, whose `make test`
+# is the only one.
 
 JOBS        ?= $(shell nproc)
 BUILD       := build
@@ -33,12 +41,17 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # nodesource's node does not.
 WEB_ENV     := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps configure build run test unit-test asan-test web web-test browser-test differential bench bench-web bench-page fuzz lint package fresh-test clean
+.PHONY: all deps web-deps configure build run test unit-test asan-test web web-test browser-test differential bench bench-web bench-page fuzz lint package fresh-test clean
 
 all: build
 
 deps:
 	bash scripts/install-deps
+
+# After deps, never beside it: two apt-get runs at once would fight over
+# apt's lock.
+web-deps: deps
+	bash scripts/install-deps web
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(TEST_FLAGS) -DQUILLMARK_BENCH=ON
@@ -52,20 +65,20 @@ run: build
 unit-test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Only the unit tests are built with the sanitizers: the end-to-end scripts
+# drive the real program for minutes, and the window's unit tests cover it.
 asan-test: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) $(TEST_FLAGS) -DQUILLMARK_SANITIZE=ON -DQUILLMARK_WITH_QT=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The page's build tool and the browser tests' driver, at the versions the
 # lock file gives.
-web/node_modules/.package-lock.json: web/package.json web/package-lock.json
-	bash scripts/install-deps web
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json | web-deps
 	cd web && npm ci --no-audit --no-fund
 
-web: web/node_modules/.package-lock.json
-	bash scripts/install-deps web
+web: web-deps web/node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=Release $(TEST_FLAGS) -DQUILLMARK_WITH_QT=OFF
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
@@ -83,10 +96,12 @@ differential: build web
 # into, copied from, reloaded and served over HTTP, and held against
 # quillmark-chart and the window.
 browser-test: build web
-	bash scripts/install-deps web
 	node --test --test-reporter=spec tests/browser/*.test.mjs
 
-test: unit-test asan-test web-test browser-test
+# The builds take CPU and the end-to-end and browser tests mostly wait on
+# windows, so the parts run side by side; make's own -j is for their builds.
+test: web-deps
+	$(MAKE) --no-print-directory -j 3 --output-sync=target unit-test asan-test web-test browser-test
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
@@ -98,7 +113,6 @@ bench-web: build web
 	bash bench/web_render.sh $(BUILD) $(WEB_BUILD)
 
 bench-page: web
-	bash scripts/install-deps web
 	node bench/web_page.mjs
 
 fuzz:
