@@ -29,6 +29,15 @@ function(quillmark_unit_test name)
     return()
   endif()
   target_sources(${name} PRIVATE ${ARG_NATIVE_SOURCES})
+  # The test's own code, unlike the code under test, need not be fast: at
+  # -O2 with full debug information it took two thirds of the build. Under
+  # the sanitizers it is not optimised at all; the ordinary build keeps -O1
+  # for the warnings that need it, and line tables for a failure's stack.
+  if(QUILLMARK_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  else()
+    target_compile_options(${name} PRIVATE -O1 -g1)
+  endif()
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE quillmark_qt_test_main)
