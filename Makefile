@@ -3,11 +3,11 @@
 #              unit and end-to-end tests (build), the unit tests again under
 #              AddressSanitizer and UBSan (build-asan), and the WebAssembly
 #              build's tests under node and its page in headless Chromium
-#              (build/web). The three builds and their tests run side by
-#              side; each one's output is shown whole when it ends.
+#              (build-web). The three builds run side by side, then their
+#              tests; each part's output is shown whole when it ends.
 # make unit-test, asan-test, web-test, browser-test - one part of make test
 # make web   - build the core, quillmark-chart and the page's module for
-#              WebAssembly into build/web (emscripten)
+#              WebAssembly into build-web (emscripten)
 # make bench-page - the page's first chart, redraw and size in Chromium
 # make differential - the whole comparison of the WebAssembly build with the
 #              native one (10,000 chart cases; make test runs 1,000)
@@ -30,7 +30,7 @@ JOBS        ?= $(shell nproc)
 BUILD       := build
 ASAN_BUILD  := build-asan
 FUZZ_BUILD  := build-fuzz
-WEB_BUILD   := build/web
+WEB_BUILD   := build-web
 FUZZ_SECONDS ?= 60
 LINT_BASE   ?=
 # The build and the sanitized build fail on any warning of the project's code.
@@ -41,7 +41,7 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # nodesource's node does not.
 WEB_ENV     := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps web-deps configure build run test unit-test asan-test web web-test browser-test differential bench bench-web bench-page fuzz lint package fresh-test clean
+.PHONY: all deps web-deps configure build run test unit-test asan-build asan-test web web-test browser-test differential bench bench-web bench-page fuzz lint package fresh-test clean
 
 all: build
 
@@ -67,9 +67,11 @@ unit-test: build
 
 # Only the unit tests are built with the sanitizers: the end-to-end scripts
 # drive the real program for minutes, and the window's unit tests cover it.
-asan-test: deps
+asan-build: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) $(TEST_FLAGS) -DQUILLMARK_SANITIZE=ON -DQUILLMARK_WITH_QT=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
+
+asan-test: asan-build
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -98,9 +100,12 @@ differential: build web
 browser-test: build web
 	node --test --test-reporter=spec tests/browser/*.test.mjs
 
-# The builds take CPU and the end-to-end and browser tests mostly wait on
-# windows, so the parts run side by side; make's own -j is for their builds.
+# The three builds side by side, then their tests side by side. The builds
+# keep both cores busy; the end-to-end and browser tests mostly wait on
+# windows, and a window starved of the CPU by a build can miss their time
+# limits. Each part's output is shown whole when it ends.
 test: web-deps
+	$(MAKE) --no-print-directory -j 3 --output-sync=target build asan-build web
 	$(MAKE) --no-print-directory -j 3 --output-sync=target unit-test asan-test web-test browser-test
 
 bench: build
@@ -135,4 +140,4 @@ fresh-test:
 	bash scripts/fresh-test
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)

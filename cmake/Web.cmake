@@ -1,5 +1,5 @@
 # The WebAssembly build (`make web`: emcmake with Debian's emscripten, in
-# build/web). The core, quillmark-chart and the unit tests that need nothing
+# build-web). The core, quillmark-chart and the unit tests that need nothing
 # of the desktop are built as they are natively; the page's module is web/.
 
 # C++ exceptions as WebAssembly instructions rather than emulated through
