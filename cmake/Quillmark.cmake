@@ -6,9 +6,10 @@ add_custom_target(unit_tests)
 #                     [NATIVE_SOURCES ...] LIBS ...)
 # Builds one GoogleTest binary of a module and registers it with CTest as one
 # test, PREFIX then NAME: its cases run in one process, since a process per
-# case spent more time starting than testing. GoogleTest then prints only the
-# failing cases, each with its name and message (--gtest_brief), which is
-# what ctest --output-on-failure shows. NATIVE_SOURCES are left out of the
+# case spent more time starting than testing. When it fails, ctest
+# --output-on-failure shows its whole output: each case's name as it starts
+# (so a crash shows whose it was), a failure's message under it, and the
+# failed cases listed at the end. NATIVE_SOURCES are left out of the
 # WebAssembly build: cases that need the x87 unit, glibc's iconv, file modes,
 # processes or FIFOs; there the binary runs under node. With QT, the binary
 # drives widgets: its main holds one QApplication for the run, drawn
@@ -21,11 +22,11 @@ function(quillmark_unit_test name)
   add_dependencies(unit_tests ${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} quillmark_test_support
     GTest::gtest)
-  set(command $<TARGET_FILE:${name}> --gtest_brief=1)
   if(EMSCRIPTEN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
     quillmark_node_program(${name})
-    add_test(NAME ${ARG_PREFIX}${name} COMMAND ${QUILLMARK_NODE} ${command})
+    add_test(NAME ${ARG_PREFIX}${name}
+      COMMAND ${QUILLMARK_NODE} $<TARGET_FILE:${name}>)
     return()
   endif()
   target_sources(${name} PRIVATE ${ARG_NATIVE_SOURCES})
@@ -44,7 +45,7 @@ function(quillmark_unit_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  add_test(NAME ${ARG_PREFIX}${name} COMMAND ${command})
+  add_test(NAME ${ARG_PREFIX}${name} COMMAND ${name})
   set_tests_properties(${ARG_PREFIX}${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
