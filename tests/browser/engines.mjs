@@ -48,9 +48,20 @@ function insertText(character) {
 // Each key of `combo` ("Control+A", "Enter", "Shift+Tab") in order.
 const keysOf = combo => combo === '+' ? ['+'] : combo.split('+');
 
-// One tab of a browser. The engine-specific parts are the few methods
-// each subclass gives: goto, reload, evaluate, mouseClick, press, type,
-// bringToFront, chooseFile, download, close.
+// One tab of a browser. Each engine's subclass gives:
+//   goto(url), reload()     load, and wait for the load event;
+//   evaluate(fn, arg)       fn's JSON result, run in the page with the JSON
+//                           value arg (whatever the page's CSP says);
+//   mouseClick(x, y, count) the driver's mouse at a point of the viewport;
+//   press(combo), type(text) the driver's keys: press("Control+A"),
+//                           type("12"); type puts a character off a US
+//                           keyboard in as an input method commits it;
+//   bringToFront()          makes the tab the one its window shows and the
+//                           one the next driver command acts on;
+//   chooseFile(selector, file) clicks selector, which asks for a file, and
+//                           chooses file;
+//   download(action)        { name, bytes } of the one file action downloads;
+//   close().
 class Tab {
   constructor(browser) {
     this.browser = browser;
@@ -58,9 +69,6 @@ class Tab {
     // What the browser puts before a page's title in its window's name.
     this.windowTitlePrefix = '';
   }
-
-  // Runs `fn` with the JSON value `arg` in the page; its JSON result.
-  // evaluate(fn, arg)
 
   // Waits until `fn(arg)`, run in the page, is truthy and returns it;
   // fails after `timeout` ms, naming `what`.
@@ -116,7 +124,6 @@ class Tab {
     await xdotool(this.browser.display, 'windowraise', window);
     // The X server queues the focus before any key sent after it.
     await xdotool(this.browser.display, 'windowfocus', '--sync', window);
-    await this.bringToFront();
   }
 
   // The X window that shows this tab.
@@ -126,9 +133,10 @@ class Tab {
   }
 
   // The point of the screen where the viewport's top-left corner is, as
-  // the page's own mousemove event tells it when the X pointer crosses
-  // the window. Each engine draws bars of its own above the viewport,
-  // and some a frame around it.
+  // a mousemove event in the page tells it when the X pointer crosses the
+  // window (a one-shot listener, and a global of the tests' own for its
+  // answer). Each engine draws bars of its own above the viewport, and
+  // some a frame around it.
   async viewportOnScreen() {
     const { display } = this.browser;
     const geometry = Object.fromEntries((await xdotool(display, 'getwindowgeometry', '--shell',
@@ -245,7 +253,8 @@ async function launchChromium({ profile, env, clipboard, problems, allowed }) {
   };
   context.pages().forEach(watchPage);
   context.on('page', watchPage);
-  const version = execFileSync(executables.chromium, ['--version'], { env }).toString().trim();
+  const version = execFileSync(executables.chromium, ['--version'],
+      { env, stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim();
   return {
     version,
     firstTab: browser => new ChromiumTab(browser, context.pages()[0]),
@@ -369,8 +378,8 @@ async function launchFirefox({ profile, env, clipboard, problems, allowed, downl
   const version = (await browser.version()).replace(/^firefox\//, 'Firefox ESR ');
   return {
     version,
-    firstTab: tabs => new FirefoxTab(tabs, pages[0]),
-    newTab: async tabs => new FirefoxTab(tabs, await browser.newPage()),
+    firstTab: owner => new FirefoxTab(owner, pages[0]),
+    newTab: async owner => new FirefoxTab(owner, await browser.newPage()),
     close: () => browser.close(),
   };
 }
@@ -394,8 +403,29 @@ class WebKitTab extends Tab {
     return this.session;
   }
 
-  async goto(url) { await (await this.current()).navigate(url); }
-  async reload() { await (await this.current()).reload(); }
+  async goto(url) {
+    await (await this.current()).navigate(url);
+    await this.watch();
+  }
+
+  async reload() {
+    await (await this.current()).reload();
+    await this.watch();
+  }
+
+  // Listens, from the load on, for what no WebDriver command reports: an
+  // uncaught error or rejection and a refusal of the page's CSP, kept in
+  // a global of the tests' own that the close reads.
+  watch() {
+    return this.evaluate(() => {
+      const problems = window.quillmarkTestProblems = [];
+      addEventListener('error', event => problems.push(`uncaught: ${event.message}`));
+      addEventListener('unhandledrejection', event => problems.push(`uncaught: ${event.reason}`));
+      document.addEventListener('securitypolicyviolation', event =>
+        problems.push(`refused by the CSP: ${event.blockedURI}`));
+    });
+  }
+
   async evaluate(fn, arg) { return (await this.current()).execute(fn.toString(), arg); }
   async mouseClick(x, y, count) { await (await this.current()).click(x, y, count); }
   async press(combo) { await (await this.current()).pressTogether(keysOf(combo)); }
@@ -427,19 +457,19 @@ class WebKitTab extends Tab {
   download(action) { return downloadInto(this.browser.downloads, action); }
 }
 
-async function launchWebKit({ env, clipboard, problems }) {
-  // With the setting below, MiniBrowser prints each console message as
-  // "CONSOLE <source> <LEVEL> ...".
-  const driver = await startDriver(env, line => {
-    if (/^CONSOLE \S+ ERROR/.test(line)) problems.push(`console error: ${line}`);
-  });
+// Classic WebDriver reports no request, console message or uncaught error,
+// and MiniBrowser under it prints none: as the browser closes, each window
+// gives the requests its resource timing holds and what its tab's watch
+// heard since the load. A failed request is in neither, and an error
+// before the watch is seen only as a page that never gets ready.
+async function launchWebKit({ env, clipboard, problems, allowed }) {
+  const driver = await startDriver(env);
   let session;
   try {
     session = await newSession(driver.url, {
       'webkitgtk:browserOptions': {
         binary: executables.webkit,
-        args: ['--automation', '--enable-write-console-messages-to-stdout=true',
-          `--javascript-can-access-clipboard=${clipboard}`],
+        args: ['--automation', `--javascript-can-access-clipboard=${clipboard}`],
       },
     });
     await session.setWindowRect({ width: viewport.width, height: viewport.height + 50 });
@@ -449,16 +479,30 @@ async function launchWebKit({ env, clipboard, problems }) {
   }
   const first = await session.currentWindow();
   session.currentHandle = first;
+  const handles = [first];
+  const heard = () => ({
+    requests: [...performance.getEntriesByType('navigation'),
+      ...performance.getEntriesByType('resource')].map(entry => entry.name),
+    problems: window.quillmarkTestProblems ?? [],
+  });
   return {
     version: `WebKitGTK ${session.capabilities.browserVersion}`,
     firstTab: browser => new WebKitTab(browser, session, first),
     newTab: async browser => {
       const handle = await session.newWindow();
+      handles.push(handle);
       const tab = new WebKitTab(browser, session, handle);
       await tab.current();
       return tab;
     },
     close: async () => {
+      const open = await session.windows().catch(() => []);
+      for (const handle of handles.filter(h => open.includes(h))) {
+        await session.switchTo(handle);
+        const { requests, problems: found } = await session.execute(heard.toString());
+        problems.push(...requests.filter(url => !allowed(url)).map(url => `request of ${url}`),
+            ...found);
+      }
       await session.end().catch(() => {});
       await driver.stop();
     },

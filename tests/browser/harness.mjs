@@ -88,6 +88,7 @@ export async function withBrowser(engine, use, {
   allowedOrigins = [], clipboard = true, inputMethod = false,
 } = {}) {
   const home = mkdtempSync(path.join(tmpdir(), `quillmark-${engine}-`));
+  homes.add(home);
   const problems = [];
   const allowed = url => /^(file|data|blob|about):/.test(url) ||
       allowedOrigins.some(origin => url.startsWith(`${origin}/`));
@@ -119,9 +120,15 @@ export async function withBrowser(engine, use, {
     } finally {
       await xvfb?.stop();
       rmSync(home, { recursive: true, force: true });
+      homes.delete(home);
     }
   }
 }
+
+// The browsers' homes still there when node ends: a test that timed out
+// never got to remove its own.
+const homes = new Set();
+process.on('exit', () => homes.forEach(home => rmSync(home, { recursive: true, force: true })));
 
 export async function waitUntilReady(tab) {
   await tab.waitFor(() => document.documentElement.dataset.ready === '1', null,

@@ -3,7 +3,7 @@
 // display, and the browsers started with its variables; and, for what no
 // input method on this machine sends, the composition events of another
 // engine dispatched to a field.
-import { execFile } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -20,6 +20,14 @@ function helper(display, env, call, ...args) {
       { env: { ...process.env, ...env, DISPLAY: display }, timeout: 30000 });
 }
 
+// The input methods still running when node ends (a test that timed out
+// leaves its own behind) end with it.
+const running = new Set();
+process.on('exit', () => running.forEach(folder => {
+  execFileSync('bash', ['-c', 'source "$0" && stop_input_method "$1"', script, folder]);
+  rmSync(folder, { recursive: true, force: true });
+}));
+
 // Starts the input method on the X display `display`. Resolves to { env,
 // typeKana(romaji), convert(), commit(), off(), on(), stop() }: env, the
 // variables a browser needs to reach it; the keys go to the focused field
@@ -27,10 +35,12 @@ function helper(display, env, call, ...args) {
 // off() and on() switch Mozc in that field.
 export async function startInputMethod(display) {
   const folder = mkdtempSync(path.join(tmpdir(), 'quillmark-im-'));
+  running.add(folder);
   try {
     await helper(display, {}, 'start_input_method', folder);
   } catch (error) {
     await helper(display, {}, 'stop_input_method', folder).catch(() => {});
+    running.delete(folder);
     rmSync(folder, { recursive: true, force: true });
     throw error;
   }
@@ -48,6 +58,7 @@ export async function startInputMethod(display) {
       try {
         await helper(display, env, 'stop_input_method', folder);
       } finally {
+        running.delete(folder);
         rmSync(folder, { recursive: true, force: true });
       }
     },

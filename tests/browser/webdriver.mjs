@@ -29,25 +29,17 @@ async function freePort() {
   return port;
 }
 
-// Starts WebKitWebDriver with `env`; `onOutput` gets each line the driver
-// and the browsers it starts print. Resolves once it answers.
-export async function startDriver(env, onOutput) {
+// Starts WebKitWebDriver with `env`. Resolves once it answers.
+export async function startDriver(env) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`],
-      { env, stdio: ['ignore', 'pipe', 'pipe'] });
+      { env, stdio: ['ignore', 'ignore', 'ignore'] });
   let exited = null;
   driver.on('exit', code => { exited = code; });
-  const lines = stream => {
-    let rest = '';
-    stream.setEncoding('utf8');
-    stream.on('data', data => {
-      const parts = (rest + data).split('\n');
-      rest = parts.pop();
-      parts.forEach(onOutput);
-    });
-  };
-  lines(driver.stdout);
-  lines(driver.stderr);
+  // Ends with node, as a test that timed out leaves it running.
+  const end = () => driver.kill();
+  process.on('exit', end);
+  driver.on('exit', () => process.off('exit', end));
   const url = `http://127.0.0.1:${port}`;
   for (let tries = 0; ; ++tries) {
     if (exited !== null) throw new Error(`WebKitWebDriver ended with status ${exited}`);

@@ -12,8 +12,12 @@ const run = promisify(execFile);
 // browser's own frame, at 200 % zoom too.
 const screen = '1920x1200x24';
 
-// Starts Xvfb; resolves to { display, stop() }
-// once the server serves.
+// The servers still running when node ends (a test that timed out leaves
+// its browser behind) end with it; a browser ends with its display.
+const running = new Set();
+process.on('exit', () => running.forEach(server => server.kill()));
+
+// Starts Xvfb; resolves to { display, stop() } once the server serves.
 export async function startXvfb() {
   // -displayfd 3: the server writes the display it took to fd 3.
   // -noreset: a client connecting while the last one leaves is not turned
@@ -31,6 +35,8 @@ export async function startXvfb() {
     });
   });
   server.removeAllListeners('exit');
+  running.add(server);
+  server.on('exit', () => running.delete(server));
   return {
     display,
     async stop() {
