@@ -21,18 +21,18 @@
 #   stop_input_method DIR    ends fcitx5, Mozc's server and the bus
 #
 # fcitx5 rather than ibus: its configuration is two plain files, read at its
-# start, where ibus keeps its engines in dconf; its modules for GTK 3 and 4
-# and for Qt 6 are Debian packages. Mozc's server refuses to run as root,
+# start, where ibus keeps its engines in dconf; its modules for GTK 3 and
+# Qt 6 are Debian packages. Mozc's server refuses to run as root,
 # so under root fcitx5 runs as the user "nobody", and the bus, which is
 # root's, lets that user in.
 
-# The user fcitx5 and Mozc run as.
+# The user fcitx5 and Mozc run as: "nobody" under root, else the caller.
 input_method_user() {
   if (($(id -u) == 0)); then echo nobody; else id -un; fi
 }
 
 start_input_method() {
-  local dir user tries
+  local dir user tries as_user=()
   user=$(input_method_user)
   for tool in fcitx5 fcitx5-remote dbus-daemon dbus-send setpriv xdotool; do
     command -v "$tool" >/dev/null ||
@@ -96,11 +96,13 @@ EOF
   export DBUS_SESSION_BUS_ADDRESS
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$dir/address")
 
+  if [[ $user != "$(id -un)" ]]; then
+    as_user=(setpriv --reuid="$user" --regid="$(id -gn "$user")" --clear-groups)
+  fi
   # Its own process group, so that the stop ends Mozc's server, its child,
   # with it. Left out: the clipboard history, which would hold the X
   # clipboard the tests read, and what needs a desktop session.
-  setsid setpriv --reuid="$user" --regid="$(id -gn "$user")" --clear-groups \
-    env HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" \
+  setsid "${as_user[@]}" env HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" \
     XDG_RUNTIME_DIR="$dir/run" \
     fcitx5 --disable=clipboard,wayland,waylandim,kimpanel,notificationitem,notifications \
     >"$dir/fcitx5.log" 2>&1 &

@@ -182,9 +182,10 @@ class Tab {
   }
 }
 
-// --- Chromium, by playwright-core ------------------------------------------
+// --- Chromium and Firefox: a page object of playwright or puppeteer ---------
 
-class ChromiumTab extends Tab {
+// What playwright's and puppeteer's pages share, by the same names.
+class DriverPageTab extends Tab {
   constructor(browser, page) {
     super(browser);
     this.page = page;
@@ -193,13 +194,35 @@ class ChromiumTab extends Tab {
   async goto(url) { await this.page.goto(url); }
   async reload() { await this.page.reload(); }
   evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
+  bringToFront() { return this.page.bringToFront(); }
+  close() { return this.page.close(); }
+}
+
+// Watches `page` (playwright's or puppeteer's, whose events have the same
+// names) for the problems withBrowser fails on.
+function watchPage(page, problems, allowed) {
+  page.on('request', request => {
+    if (!allowed(request.url())) problems.push(`request of ${request.url()}`);
+  });
+  page.on('console', message => {
+    if (message.type() === 'error') problems.push(`console error on ${page.url()}: ${message.text()}`);
+  });
+  page.on('pageerror', error => problems.push(`uncaught on ${page.url()}: ${error}`));
+  page.on('websocket', socket => problems.push(`web socket to ${socket.url()}`));
+  page.on('dialog', dialog => {
+    problems.push(`a ${dialog.type()} dialog: ${dialog.message()}`);
+    dialog.dismiss().catch(() => {});
+  });
+}
+
+// --- Chromium, by playwright-core ------------------------------------------
+
+class ChromiumTab extends DriverPageTab {
   mouseClick(x, y, count) { return this.page.mouse.click(x, y, { clickCount: count }); }
   press(combo) { return this.page.keyboard.press(combo); }
   // Characters off the keyboard come as an input method commits them,
   // without key events.
   type(text) { return this.page.keyboard.type(text); }
-  bringToFront() { return this.page.bringToFront(); }
-  close() { return this.page.close(); }
 
   // Clicks `selector`, which asks for a file, and chooses `file`.
   async chooseFile(selector, file) {
@@ -237,22 +260,8 @@ async function launchChromium({ profile, env, clipboard, problems, allowed }) {
     // pixels, and so real clicks and keys, would not follow.
     viewport: null,
   });
-  context.on('request', request => {
-    if (!allowed(request.url())) problems.push(`request of ${request.url()}`);
-  });
-  const watchPage = page => {
-    page.on('console', message => {
-      if (message.type() === 'error') problems.push(`console error on ${page.url()}: ${message.text()}`);
-    });
-    page.on('pageerror', error => problems.push(`uncaught on ${page.url()}: ${error}`));
-    page.on('websocket', socket => problems.push(`web socket to ${socket.url()}`));
-    page.on('dialog', dialog => {
-      problems.push(`a ${dialog.type()} dialog: ${dialog.message()}`);
-      dialog.dismiss().catch(() => {});
-    });
-  };
-  context.pages().forEach(watchPage);
-  context.on('page', watchPage);
+  context.pages().forEach(page => watchPage(page, problems, allowed));
+  context.on('page', page => watchPage(page, problems, allowed));
   const version = execFileSync(executables.chromium, ['--version'],
       { env, stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim();
   return {
@@ -265,18 +274,8 @@ async function launchChromium({ profile, env, clipboard, problems, allowed }) {
 
 // --- Firefox ESR, by puppeteer-core over WebDriver BiDi ---------------------
 
-class FirefoxTab extends Tab {
-  constructor(browser, page) {
-    super(browser);
-    this.page = page;
-  }
-
-  async goto(url) { await this.page.goto(url); }
-  async reload() { await this.page.reload(); }
-  evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
+class FirefoxTab extends DriverPageTab {
   mouseClick(x, y, count) { return this.page.mouse.click(x, y, { count }); }
-  bringToFront() { return this.page.bringToFront(); }
-  close() { return this.page.close(); }
 
   // puppeteer presses one key at a time: the modifiers go down first.
   async press(combo) {
@@ -356,24 +355,11 @@ async function launchFirefox({ profile, env, clipboard, problems, allowed, downl
       'focusmanager.testmode': false,
     },
   });
-  const watchPage = page => {
-    page.on('console', message => {
-      if (message.type() === 'error') problems.push(`console error on ${page.url()}: ${message.text()}`);
-    });
-    page.on('pageerror', error => problems.push(`uncaught on ${page.url()}: ${error}`));
-    page.on('request', request => {
-      if (!allowed(request.url())) problems.push(`request of ${request.url()}`);
-    });
-    page.on('dialog', dialog => {
-      problems.push(`a ${dialog.type()} dialog: ${dialog.message()}`);
-      dialog.dismiss().catch(() => {});
-    });
-  };
   const pages = await browser.pages();
-  pages.forEach(watchPage);
+  pages.forEach(page => watchPage(page, problems, allowed));
   browser.on('targetcreated', async target => {
     const page = await target.page();
-    if (page) watchPage(page);
+    if (page) watchPage(page, problems, allowed);
   });
   const version = (await browser.version()).replace(/^firefox\//, 'Firefox ESR ');
   return {
