@@ -72,12 +72,12 @@ export function engineTest(name, body, options = {}) {
 
 // Runs `use(browser)` on a fresh `engine` browser, on its own X display,
 // with a home and a profile of its own, all of which go with it, also
-// when `use` fails. Options: allowedOrigins, origins besides file:, data:
-// and blob: the page may ask (a page served over HTTP); clipboard (default
-// true), the page may read the clipboard without asking; inputMethod
-// (default false), a real Japanese input method on the browser's display
-// (input_method.mjs), which browser.inputMethod then types with. Every
-// tab is watched: a request elsewhere, a console error, an uncaught
+// when `use` fails. Options: allowedOrigins, origins besides file:,
+// data:, blob: and about: the page may ask (a page served over HTTP);
+// clipboard (default true), the page may read the clipboard without
+// asking; inputMethod (default false), a real Japanese input method on
+// the browser's display (input_method.mjs), which browser.inputMethod
+// then types with. Every tab is watched: a request elsewhere, a console error, an uncaught
 // exception and a dialog box are problems, and the test fails on them
 // once `use` is done.
 //
