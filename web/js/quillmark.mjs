@@ -1,6 +1,6 @@
 // The page's way into the Quillmark core: loads the WebAssembly module
 // (quillmark-core.mjs and .wasm beside this file) and offers the session of
-// web/session_api.h as a JavaScript class. Strings go in and out as
+// web/capi/session_api.h as a JavaScript class. Strings go in and out as
 // JavaScript strings, the settings file as its code page 932 bytes. No rule
 // of the program lives here: every call is one call of the core.
 import createQuillmarkCore from './quillmark-core.mjs';

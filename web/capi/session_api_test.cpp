@@ -1,4 +1,4 @@
-#include "web/session_api.h"
+#include "web/capi/session_api.h"
 
 #include <gtest/gtest.h>
 

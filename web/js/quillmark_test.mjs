@@ -2,7 +2,7 @@
 // calls reach the core and their texts, bytes and timer switches come back
 // intact. The rules behind the calls are the core's and tested there.
 //
-// Usage: node web/quillmark_test.mjs BUILD_DIR (the WebAssembly build)
+// Usage: node web/js/quillmark_test.mjs BUILD_DIR (the WebAssembly build)
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
@@ -10,7 +10,7 @@ import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 const build = resolve(process.argv[2]);
-const source = resolve(new URL('..', import.meta.url).pathname);
+const source = resolve(new URL('../..', import.meta.url).pathname);
 const { loadQuillmark } =
   await import(pathToFileURL(join(build, 'quillmark.mjs')).href);
 const quillmark = await loadQuillmark({
