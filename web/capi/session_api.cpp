@@ -1,24 +1,21 @@
 #include "web/capi/session_api.h"
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "session/session.h"
+#include "settings/file_replace.h"
 #include "settings/option_captions.h"
 #include "settings/settings.h"
 #include "text/cp932.h"
 #include "text/error_display.h"
 #include "text/text_file.h"
-#include "text/user_error.h"
 
 namespace {
 
-using quillmark::Offered;
-using quillmark::PasteOutcome;
-using quillmark::Session;
+using quillmark::Outcome;
+using quillmark::OutcomeKind;
 using quillmark::SettingsRecord;
 
 // The page's timer as the session switches it: only a state, which the page
@@ -31,358 +28,427 @@ class PageTimer final : public quillmark::TimerSwitch {
     ++starts_;
   }
   void SwitchOff() override { on_ = false; }
-  unsigned Starts() const { return starts_; }
+  std::uint32_t Starts() const { return starts_; }
 
  private:
   bool on_ = false;
-  unsigned starts_ = 0;
+  std::uint32_t starts_ = 0;
 };
 
-std::string_view View(const char* bytes, std::size_t length) {
+std::string_view View(const char* bytes, std::uint32_t length) {
   return length == 0 ? std::string_view() : std::string_view(bytes, length);
 }
 
-std::string ToCp932(const char* utf8, std::size_t length) {
+std::string ToCp932(const char* utf8, std::uint32_t length) {
   return quillmark::Utf8ToCp932(View(utf8, length));
 }
 
-// A message as a message box shows it (app/message_display.cpp does the
-// same): an error with its full stop, either cut down when too long.
-std::string ShownNotice(std::string_view cp932) {
-  return quillmark::ShortenForDisplay(quillmark::Cp932ToUtf8(cp932));
+QuillmarkKind KindOf(OutcomeKind kind) {
+  switch (kind) {
+    case OutcomeKind::kDone:
+      break;
+    case OutcomeKind::kNotice:
+      return kQuillmarkKindNotice;
+    case OutcomeKind::kError:
+      return kQuillmarkKindError;
+    case OutcomeKind::kCellEditor:
+      return kQuillmarkKindCellEditor;
+  }
+  return kQuillmarkKindDone;
 }
 
-std::string ShownError(const quillmark::UserError& error) {
-  return ShownNotice(quillmark::WithFullStop(error.what()));
+bool IsTextOption(QuillmarkOption option) {
+  return option == kQuillmarkOptionMaterial || option == kQuillmarkOptionUnit ||
+         option == kQuillmarkOptionScale || option == kQuillmarkOptionFontName;
 }
 
-Offered OfferedOf(const char* text, std::size_t text_length, const char* html,
-                  std::size_t html_length) {
-  return Offered{std::string(View(text, text_length)),
-                 std::string(View(html, html_length))};
+// The record's text field that `option` names. REQUIRES: IsTextOption.
+std::string& TextField(SettingsRecord& options, QuillmarkOption option) {
+  switch (option) {
+    case kQuillmarkOptionMaterial:
+      return options.Material;
+    case kQuillmarkOptionUnit:
+      return options.Unit;
+    case kQuillmarkOptionScale:
+      return options.Scale;
+    default:
+      return options.FontName;
+  }
 }
 
-std::string NoticeOfReplaced(std::u32string_view replaced) {
-  return replaced.empty() ? std::string()
-                          : quillmark::ShortenForDisplay(
-                                quillmark::ReplacedCharactersNotice(replaced));
-}
-
-bool IsDataCell(int column, int row) {
-  return column >= 0 && column < quillmark::DataTable::kColumns && row >= 1 &&
-         row <= quillmark::DataTable::kLastRow;
+bool* FlagField(SettingsRecord& options, QuillmarkOption option) {
+  switch (option) {
+    case kQuillmarkOptionWriteNum:
+      return &options.WriteNum;
+    case kQuillmarkOptionWriteUnit:
+      return &options.WriteUnit;
+    case kQuillmarkOptionAsHtml:
+      return &options.AsHtml;
+    case kQuillmarkOptionAutoScale:
+      return &options.AutoScale;
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace
 
+struct QuillmarkResult {
+  QuillmarkKind kind = kQuillmarkKindDone;
+  std::string text;
+  std::string replaced;
+  bool changed = false;
+};
+
 struct QuillmarkSession {
   // The timer outlives the session that switches it.
   PageTimer timer;
-  Session session{timer};
-  std::string result;
+  quillmark::Session session{timer};
+  // What the next paste, drop or opened file brings.
+  quillmark::Offered offered;
+  std::string file_name;
+  std::string file_bytes;
 
-  const char* Result(std::string text) {
-    result = std::move(text);
-    return result.c_str();
+  // Empties the offer once a command has taken it.
+  void Forget() {
+    offered = {};
+    file_name.clear();
+    file_bytes.clear();
   }
-  const char* Utf8Result(std::string_view cp932) {
-    return Result(quillmark::Cp932ToUtf8(cp932));
-  }
-
-  // Runs a paste: its outcome, the text to show in the result and the
-  // notice of the characters it replaced kept apart.
-  int Pasted(const std::function<PasteOutcome()>& paste) {
-    replaced_notice.clear();
-    try {
-      const PasteOutcome outcome = paste();
-      replaced_notice = NoticeOfReplaced(outcome.replaced);
-      Result(outcome.notice ? ShownNotice(*outcome.notice) : std::string());
-      return outcome.notice ? kQuillmarkNotice : kQuillmarkDone;
-    } catch (const quillmark::UserError& error) {
-      Result(ShownError(error));
-      return kQuillmarkError;
-    }
-  }
-
-  std::string replaced_notice;
 };
+
+namespace {
+
+QuillmarkResult* Text(std::string text) {
+  return new QuillmarkResult{kQuillmarkKindDone, std::move(text), {}, false};
+}
+
+QuillmarkResult* Utf8Text(std::string_view cp932) {
+  return Text(quillmark::Cp932ToUtf8(cp932));
+}
+
+QuillmarkResult* ResultOf(const Outcome& outcome) {
+  return new QuillmarkResult{KindOf(outcome.Kind()),
+                             quillmark::Cp932ToUtf8(outcome.Message()),
+                             outcome.ReplacedNotice(), outcome.Changed()};
+}
+
+// A text typed into a control: the text the control is to show (UTF-8),
+// and the notice of the typed characters that had no code page 932 form.
+QuillmarkResult* Typed(std::string shown, const char* typed,
+                       std::uint32_t length) {
+  QuillmarkResult* result = ResultOf(Outcome::Done(false).Replacing(
+      quillmark::CharactersWithoutCp932Form(View(typed, length))));
+  result->text = std::move(shown);
+  return result;
+}
+
+// The session's command on what was offered, the offer emptied after it.
+template <class Command>
+QuillmarkResult* OnOffer(QuillmarkSession* session, Command command) {
+  QuillmarkResult* result = ResultOf(command());
+  session->Forget();
+  return result;
+}
+
+}  // namespace
 
 extern "C" {
 
-const char* quillmark_session_caption(int caption) {
+QuillmarkKind quillmark_result_kind(const QuillmarkResult* result) {
+  return result->kind;
+}
+
+const char* quillmark_result_text(const QuillmarkResult* result) {
+  return result->text.c_str();
+}
+
+std::uint32_t quillmark_result_text_length(const QuillmarkResult* result) {
+  return static_cast<std::uint32_t>(result->text.size());
+}
+
+const char* quillmark_result_replaced(const QuillmarkResult* result) {
+  return result->replaced.c_str();
+}
+
+std::uint32_t quillmark_result_replaced_length(const QuillmarkResult* result) {
+  return static_cast<std::uint32_t>(result->replaced.size());
+}
+
+std::int32_t quillmark_result_changed(const QuillmarkResult* result) {
+  return result->changed ? 1 : 0;
+}
+
+void quillmark_result_delete(QuillmarkResult* result) { delete result; }
+
+QuillmarkResult* quillmark_caption(QuillmarkCaption caption) {
   namespace captions = quillmark::option_captions;
-  static const std::string auto_scale_and_width =
-      std::string(captions::kAutoScale) + captions::kAutoScaleWidthGap +
-      captions::kWidth;
   switch (caption) {
     case kQuillmarkCaptionMaterial:
-      return captions::kMaterial;
+      return Text(captions::kMaterial);
     case kQuillmarkCaptionWriteNum:
-      return captions::kWriteNum;
+      return Text(captions::kWriteNum);
     case kQuillmarkCaptionWriteUnit:
-      return captions::kWriteUnit;
+      return Text(captions::kWriteUnit);
     case kQuillmarkCaptionAsHtml:
-      return captions::kAsHtml;
+      return Text(captions::kAsHtml);
     case kQuillmarkCaptionAutoScale:
-      return captions::kAutoScale;
+      return Text(captions::kAutoScale);
     case kQuillmarkCaptionAutoScaleAndWidth:
-      return auto_scale_and_width.c_str();
-    default:
-      return "";
+      return Text(std::string(captions::kAutoScale) +
+                  captions::kAutoScaleWidthGap + captions::kWidth);
   }
+  return Text({});
 }
 
-QuillmarkSession* quillmark_session_new() { return new QuillmarkSession; }
-
-void quillmark_session_delete(QuillmarkSession* session) { delete session; }
-
-const char* quillmark_session_result(const QuillmarkSession* session) {
-  return session->result.c_str();
+QuillmarkResult* quillmark_shown_message(QuillmarkKind kind, const char* utf8,
+                                         std::uint32_t length) {
+  const std::string cp932 = ToCp932(utf8, length);
+  return ResultOf(kind == kQuillmarkKindError ? Outcome::Error(cp932)
+                                              : Outcome::Notice(cp932, false));
 }
 
-std::size_t quillmark_session_result_length(const QuillmarkSession* session) {
-  return session->result.size();
-}
-
-int quillmark_session_timer_interval() {
+std::int32_t quillmark_timer_interval(void) {
   return quillmark::TimerSwitch::kIntervalMs;
 }
 
-int quillmark_session_timer_on(const QuillmarkSession* session) {
+std::int32_t quillmark_data_rows(void) {
+  return quillmark::DataTable::kLastRow;
+}
+
+std::int32_t quillmark_drop_reads_file(std::uint32_t files) {
+  return quillmark::Session::DropReadsFile(files) ? 1 : 0;
+}
+
+std::uint32_t quillmark_dropped_file_bytes_read(void) {
+  return quillmark::kMaxInputBytes + 1;
+}
+
+std::uint32_t quillmark_settings_file_bytes_read(void) {
+  return quillmark::kMaxFileBytes + 1;
+}
+
+QuillmarkSession* quillmark_session_new(void) { return new QuillmarkSession; }
+
+void quillmark_session_delete(QuillmarkSession* session) { delete session; }
+
+std::int32_t quillmark_session_timer_on(const QuillmarkSession* session) {
   return session->timer.IsOn() ? 1 : 0;
 }
 
-unsigned quillmark_session_timer_starts(const QuillmarkSession* session) {
+std::uint32_t quillmark_session_timer_starts(const QuillmarkSession* session) {
   return session->timer.Starts();
 }
-
-int quillmark_session_data_rows() { return quillmark::DataTable::kLastRow; }
 
 void quillmark_session_set_initial_headers(QuillmarkSession* session) {
   session->session.SetInitialHeaders();
 }
 
 void quillmark_session_centre_headers(QuillmarkSession* session,
-                                      int label_width, int value_width) {
+                                      std::int32_t label_width,
+                                      std::int32_t value_width) {
   session->session.CentreHeaders(label_width, value_width);
 }
 
-void quillmark_session_edit_cell(QuillmarkSession* session, int column, int row,
-                                 const char* utf8, std::size_t length) {
+QuillmarkResult* quillmark_session_edit_cell(QuillmarkSession* session,
+                                             std::int32_t column,
+                                             std::int32_t row, const char* utf8,
+                                             std::uint32_t length) {
   session->session.EditCell(column, row, ToCp932(utf8, length));
+  return Typed(
+      quillmark::Cp932ToUtf8(session->session.Table().TableCell(column, row)),
+      utf8, length);
 }
 
-const char* quillmark_session_cell(QuillmarkSession* session, int column,
-                                   int row) {
-  return session->Utf8Result(session->session.Table().TableCell(column, row));
+QuillmarkResult* quillmark_session_cell(const QuillmarkSession* session,
+                                        std::int32_t column, std::int32_t row) {
+  return Utf8Text(session->session.Table().TableCell(column, row));
 }
 
 void quillmark_session_key_released(QuillmarkSession* session) {
   session->session.KeyReleasedInGrid();
 }
 
-int quillmark_session_paste(QuillmarkSession* session, const char* text,
-                            std::size_t text_length, const char* html,
-                            std::size_t html_length) {
-  const Offered offered = OfferedOf(text, text_length, html, html_length);
-  return session->Pasted([&] { return session->session.Paste(offered); });
+void quillmark_session_offer(QuillmarkSession* session,
+                             QuillmarkFlavour flavour, const char* bytes,
+                             std::uint32_t length) {
+  std::string given(View(bytes, length));
+  switch (flavour) {
+    case kQuillmarkFlavourText:
+      session->offered.text = std::move(given);
+      break;
+    case kQuillmarkFlavourHtml:
+      session->offered.html = std::move(given);
+      break;
+    case kQuillmarkFlavourFileName:
+      session->file_name = std::move(given);
+      break;
+    case kQuillmarkFlavourFileBytes:
+      session->file_bytes = std::move(given);
+      break;
+  }
 }
 
-int quillmark_session_paste_file(QuillmarkSession* session, const char* name,
-                                 std::size_t name_length, const char* bytes,
-                                 std::size_t length) {
-  const std::string_view content = View(bytes, length);
-  return session->Pasted([&] {
-    quillmark::CheckTextFileBytes(std::string(View(name, name_length)),
-                                  content);
-    return session->session.PasteFile(content);
+QuillmarkResult* quillmark_session_paste(QuillmarkSession* session) {
+  return OnOffer(session,
+                 [&] { return session->session.Paste(session->offered); });
+}
+
+QuillmarkResult* quillmark_session_drop(QuillmarkSession* session,
+                                        std::uint32_t files) {
+  return OnOffer(session, [&] {
+    quillmark::Dropped dropped;
+    dropped.files = files;
+    dropped.file = session->file_name;
+    dropped.file_bytes = session->file_bytes;
+    dropped.offered = session->offered;
+    return session->session.Drop(dropped);
   });
 }
 
-std::size_t quillmark_session_file_bytes_read() {
-  return quillmark::kMaxInputBytes + 1;
-}
-
-int quillmark_session_refuse_several_files(QuillmarkSession* session) {
-  return session->Pasted([]() -> PasteOutcome {
-    throw quillmark::UserError(quillmark::OneFileAtATimeMessage());
+QuillmarkResult* quillmark_session_paste_into_cell(QuillmarkSession* session,
+                                                   std::int32_t column,
+                                                   std::int32_t row) {
+  return OnOffer(session, [&] {
+    return session->session.PasteIntoCell(column, row, session->offered);
   });
 }
 
-int quillmark_session_fills_cells(const char* text, std::size_t text_length,
-                                  const char* html, std::size_t html_length) {
-  return Session::FillsCells(OfferedOf(text, text_length, html, html_length))
-             ? 1
-             : 0;
+QuillmarkResult* quillmark_session_clear(QuillmarkSession* session) {
+  return ResultOf(session->session.Clear());
 }
 
-int quillmark_session_paste_into_cells(QuillmarkSession* session, int column,
-                                       int row, const char* text,
-                                       std::size_t text_length,
-                                       const char* html,
-                                       std::size_t html_length) {
-  const Offered offered = OfferedOf(text, text_length, html, html_length);
-  return session->Pasted([&] {
-    if (!IsDataCell(column, row)) return PasteOutcome{};
-    return session->session.PasteIntoCells(column, row, offered);
-  });
+QuillmarkResult* quillmark_session_undo_in_grid(
+    QuillmarkSession* session, std::int32_t editor_has_typing) {
+  return ResultOf(session->session.UndoInGrid(editor_has_typing != 0));
 }
 
-const char* quillmark_session_replaced_notice(QuillmarkSession* session) {
-  return session->Result(session->replaced_notice);
+QuillmarkResult* quillmark_session_set_text_option(QuillmarkSession* session,
+                                                   QuillmarkOption option,
+                                                   const char* utf8,
+                                                   std::uint32_t length) {
+  SettingsRecord options = session->session.Options();
+  if (option == kQuillmarkOptionWidth) {
+    const std::string_view typed = View(utf8, length);
+    options.Width = quillmark::WidthFromText(typed).value_or(0);
+    session->session.SetOptions(options);
+    return Text(quillmark::WidthFieldText(typed));
+  }
+  if (!IsTextOption(option)) return Text({});
+  TextField(options, option) = ToCp932(utf8, length);
+  session->session.SetOptions(options);
+  return Typed(quillmark::Cp932ToUtf8(TextField(options, option)), utf8,
+               length);
 }
 
-const char* quillmark_session_typed_notice(QuillmarkSession* session,
-                                           const char* utf8,
-                                           std::size_t length) {
-  return session->Result(NoticeOfReplaced(
-      quillmark::CharactersWithoutCp932Form(View(utf8, length))));
-}
-
-void quillmark_session_clear(QuillmarkSession* session) {
-  session->session.Clear();
-}
-
-int quillmark_session_undo(QuillmarkSession* session) {
-  return session->session.Undo() ? 1 : 0;
-}
-
-void quillmark_session_set_options(
-    QuillmarkSession* session, const char* material,
-    std::size_t material_length, const char* unit, std::size_t unit_length,
-    const char* scale, std::size_t scale_length, const char* font_name,
-    std::size_t font_name_length, int write_num, int write_unit, int as_html,
-    int auto_scale, int width, int font_size) {
-  SettingsRecord options;
-  options.Material = ToCp932(material, material_length);
-  options.Unit = ToCp932(unit, unit_length);
-  options.Scale = ToCp932(scale, scale_length);
-  options.FontName = ToCp932(font_name, font_name_length);
-  options.WriteNum = write_num != 0;
-  options.WriteUnit = write_unit != 0;
-  options.AsHtml = as_html != 0;
-  options.AutoScale = auto_scale != 0;
-  options.Width = width;
-  options.FontSize = font_size;
+void quillmark_session_set_flag_option(QuillmarkSession* session,
+                                       QuillmarkOption option,
+                                       std::int32_t on) {
+  SettingsRecord options = session->session.Options();
+  bool* const flag = FlagField(options, option);
+  if (flag == nullptr) return;
+  *flag = on != 0;
   session->session.SetOptions(options);
 }
 
-const char* quillmark_session_option_text(QuillmarkSession* session,
-                                          int option) {
-  const SettingsRecord& options = session->session.Options();
-  switch (option) {
-    case kQuillmarkMaterial:
-      return session->Utf8Result(options.Material);
-    case kQuillmarkUnit:
-      return session->Utf8Result(options.Unit);
-    case kQuillmarkScale:
-      return session->Utf8Result(options.Scale);
-    case kQuillmarkFontName:
-      return session->Utf8Result(options.FontName);
-    default:
-      return session->Result({});
-  }
+QuillmarkResult* quillmark_session_option_text(const QuillmarkSession* session,
+                                               QuillmarkOption option) {
+  if (!IsTextOption(option)) return Text({});
+  SettingsRecord options = session->session.Options();
+  return Utf8Text(TextField(options, option));
 }
 
-int quillmark_session_option_number(const QuillmarkSession* session,
-                                    int option) {
-  const SettingsRecord& options = session->session.Options();
-  switch (option) {
-    case kQuillmarkWriteNum:
-      return options.WriteNum ? 1 : 0;
-    case kQuillmarkWriteUnit:
-      return options.WriteUnit ? 1 : 0;
-    case kQuillmarkAsHtml:
-      return options.AsHtml ? 1 : 0;
-    case kQuillmarkAutoScale:
-      return options.AutoScale ? 1 : 0;
-    case kQuillmarkWidth:
-      return options.Width;
-    case kQuillmarkFontSize:
-      return options.FontSize;
-    default:
-      return 0;
-  }
+std::int32_t quillmark_session_option_number(const QuillmarkSession* session,
+                                             QuillmarkOption option) {
+  SettingsRecord options = session->session.Options();
+  if (const bool* flag = FlagField(options, option)) return *flag ? 1 : 0;
+  if (option == kQuillmarkOptionWidth) return options.Width;
+  if (option == kQuillmarkOptionFontSize) return options.FontSize;
+  return 0;
 }
 
-const char* quillmark_session_scale_label_caption(QuillmarkSession* session) {
-  return session->Utf8Result(session->session.ScaleLabelCaption());
+QuillmarkResult* quillmark_session_scale_label_caption(
+    const QuillmarkSession* session) {
+  return Utf8Text(session->session.ScaleLabelCaption());
 }
 
-int quillmark_session_unit_controls_enabled(const QuillmarkSession* session) {
+std::int32_t quillmark_session_unit_controls_enabled(
+    const QuillmarkSession* session) {
   return session->session.UnitControlsEnabled() ? 1 : 0;
 }
 
-int quillmark_session_scale_field_enabled(const QuillmarkSession* session) {
+std::int32_t quillmark_session_scale_field_enabled(
+    const QuillmarkSession* session) {
   return session->session.ScaleFieldEnabled() ? 1 : 0;
 }
 
-int quillmark_session_width_field_enabled(const QuillmarkSession* session) {
+std::int32_t quillmark_session_width_field_enabled(
+    const QuillmarkSession* session) {
   return session->session.WidthFieldEnabled() ? 1 : 0;
 }
 
-int quillmark_session_timer_expired(QuillmarkSession* session) {
-  try {
-    const bool rendered =
-        session->session.TimerExpired() == Session::Tick::kRendered;
-    session->Result({});
-    return rendered ? kQuillmarkDone : kQuillmarkDeclined;
-  } catch (const quillmark::UserError& error) {
-    session->Result(ShownError(error));
-    return kQuillmarkError;
-  }
+QuillmarkResult* quillmark_session_timer_expired(QuillmarkSession* session) {
+  return ResultOf(session->session.TimerExpired());
 }
 
-void quillmark_session_set_pane_text(QuillmarkSession* session,
-                                     const char* utf8, std::size_t length) {
+QuillmarkResult* quillmark_session_set_pane_text(QuillmarkSession* session,
+                                                 const char* utf8,
+                                                 std::uint32_t length) {
   session->session.SetPaneText(ToCp932(utf8, length));
+  return Typed(quillmark::Cp932ToUtf8(session->session.PaneText()), utf8,
+               length);
 }
 
-const char* quillmark_session_pane_text(QuillmarkSession* session) {
-  return session->Utf8Result(session->session.PaneText());
+QuillmarkResult* quillmark_session_pane_text(const QuillmarkSession* session) {
+  return Utf8Text(session->session.PaneText());
 }
 
-const char* quillmark_session_copy_text(QuillmarkSession* session) {
-  return session->Utf8Result(session->session.CopyText());
+QuillmarkResult* quillmark_session_copy_text(const QuillmarkSession* session) {
+  return Utf8Text(session->session.CopyText());
 }
 
-const char* quillmark_session_copy_html(QuillmarkSession* session) {
-  return session->Utf8Result(session->session.CopyHtml());
+QuillmarkResult* quillmark_session_copy_html(const QuillmarkSession* session) {
+  return Utf8Text(session->session.CopyHtml());
 }
 
 void quillmark_session_load_settings(QuillmarkSession* session,
-                                     const char* cp932, std::size_t length,
-                                     const char* current_font_name,
-                                     std::size_t current_font_name_length) {
+                                     const char* cp932, std::uint32_t length) {
   const quillmark::SettingsStore store(
       quillmark::SettingsStore::Text{std::string(View(cp932, length))});
-  session->session.LoadSettings(
-      store, ToCp932(current_font_name, current_font_name_length));
+  const std::string current_font_name = session->session.Options().FontName;
+  session->session.LoadSettings(store, current_font_name);
 }
 
-const char* quillmark_session_write_settings(QuillmarkSession* session,
-                                             const char* cp932,
-                                             std::size_t length) {
+QuillmarkResult* quillmark_session_open_settings_file(
+    QuillmarkSession* session) {
+  return OnOffer(session, [&] {
+    return session->session.OpenSettingsFile(session->file_name,
+                                             session->file_bytes);
+  });
+}
+
+QuillmarkResult* quillmark_session_write_settings(
+    const QuillmarkSession* session, const char* cp932, std::uint32_t length) {
   quillmark::SettingsStore store(
       quillmark::SettingsStore::Text{std::string(View(cp932, length))});
   session->session.WriteSettings(store);
-  return session->Result(store.Content());
+  return Text(store.Content());
 }
 
-const char* quillmark_session_write_settings_text(QuillmarkSession* session,
-                                                  const char* utf8,
-                                                  std::size_t length) {
-  const std::string kept = ToCp932(utf8, length);
-  quillmark_session_write_settings(session, kept.data(), kept.size());
-  return session->Utf8Result(std::string(session->result));
+QuillmarkResult* quillmark_session_write_settings_text(
+    const QuillmarkSession* session, const char* utf8, std::uint32_t length) {
+  quillmark::SettingsStore store(
+      quillmark::SettingsStore::Text{ToCp932(utf8, length)});
+  session->session.WriteSettings(store);
+  return Utf8Text(store.Content());
 }
 
-void quillmark_session_load_settings_text(
-    QuillmarkSession* session, const char* utf8, std::size_t length,
-    const char* current_font_name, std::size_t current_font_name_length) {
+void quillmark_session_load_settings_text(QuillmarkSession* session,
+                                          const char* utf8,
+                                          std::uint32_t length) {
   const std::string file = ToCp932(utf8, length);
-  quillmark_session_load_settings(session, file.data(), file.size(),
-                                  current_font_name, current_font_name_length);
+  quillmark_session_load_settings(session, file.data(),
+                                  static_cast<std::uint32_t>(file.size()));
 }
 
 }  // extern "C"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "table/paste_text.h"
 #include "testsupport/temp_folder.h"
@@ -14,59 +14,72 @@
 
 namespace {
 
-// A session as the page holds it, its texts read whole by their length.
+// A result as the page reads it, released once read.
+struct Got {
+  QuillmarkKind kind;
+  std::string text;
+  std::string replaced;
+  bool changed;
+};
+
+Got Take(QuillmarkResult* result) {
+  Got got{quillmark_result_kind(result),
+          {quillmark_result_text(result), quillmark_result_text_length(result)},
+          {quillmark_result_replaced(result),
+           quillmark_result_replaced_length(result)},
+          quillmark_result_changed(result) != 0};
+  quillmark_result_delete(result);
+  return got;
+}
+
+std::uint32_t Size(std::string_view text) {
+  return static_cast<std::uint32_t>(text.size());
+}
+
+// A session as the page holds it.
 class PageSession {
  public:
-  QuillmarkSession* get() { return session_.get(); }
+  QuillmarkSession* get() const { return session_.get(); }
 
-  std::string Result() const {
-    return {quillmark_session_result(session_.get()),
-            quillmark_session_result_length(session_.get())};
+  Got Edit(int column, int row, std::string_view utf8) {
+    return Take(quillmark_session_edit_cell(get(), column, row, utf8.data(),
+                                            Size(utf8)));
   }
-  // The text a call gave, read as the page reads it.
-  std::string Text(const char* result) const {
-    EXPECT_EQ(result, quillmark_session_result(session_.get()));
-    return Result();
+  std::string Cell(int column, int row) const {
+    return Take(quillmark_session_cell(get(), column, row)).text;
   }
-
-  void Edit(int column, int row, std::string_view utf8) {
-    quillmark_session_edit_cell(get(), column, row, utf8.data(), utf8.size());
+  void Offer(QuillmarkFlavour flavour, std::string_view bytes) {
+    quillmark_session_offer(get(), flavour, bytes.data(), Size(bytes));
   }
-  std::string Cell(int column, int row) {
-    return Text(quillmark_session_cell(get(), column, row));
+  Got Paste(std::string_view text, std::string_view html = {}) {
+    Offer(kQuillmarkFlavourText, text);
+    Offer(kQuillmarkFlavourHtml, html);
+    return Take(quillmark_session_paste(get()));
   }
-  int Paste(std::string_view text, std::string_view html = {}) {
-    return quillmark_session_paste(get(), text.data(), text.size(), html.data(),
-                                   html.size());
+  Got PasteIntoCell(int column, int row, std::string_view text,
+                    std::string_view html = {}) {
+    Offer(kQuillmarkFlavourText, text);
+    Offer(kQuillmarkFlavourHtml, html);
+    return Take(quillmark_session_paste_into_cell(get(), column, row));
   }
-  int PasteFile(std::string_view name, std::string_view bytes) {
-    return quillmark_session_paste_file(get(), name.data(), name.size(),
-                                        bytes.data(), bytes.size());
+  Got Undo(bool editor_has_typing = false) {
+    return Take(quillmark_session_undo_in_grid(get(), editor_has_typing));
   }
-  int PasteIntoCells(int column, int row, std::string_view text,
-                     std::string_view html = {}) {
-    return quillmark_session_paste_into_cells(
-        get(), column, row, text.data(), text.size(), html.data(), html.size());
+  Got SetText(QuillmarkOption option, std::string_view utf8) {
+    return Take(quillmark_session_set_text_option(get(), option, utf8.data(),
+                                                  Size(utf8)));
   }
-  std::string ReplacedNotice() {
-    return Text(quillmark_session_replaced_notice(get()));
+  std::string OptionText(QuillmarkOption option) const {
+    return Take(quillmark_session_option_text(get(), option)).text;
   }
-  std::string Pane() { return Text(quillmark_session_pane_text(get())); }
-  bool TimerOn() { return quillmark_session_timer_on(get()) != 0; }
-  unsigned Starts() { return quillmark_session_timer_starts(get()); }
-
-  struct Options {
-    std::string material = "_", unit = "%", scale = "1", font_name;
-    int write_num = 1, write_unit = 0, as_html = 0, auto_scale = 1, width = 70,
-        font_size = 10;
-  };
-  void SetOptions(const Options& o) {
-    quillmark_session_set_options(
-        get(), o.material.data(), o.material.size(), o.unit.data(),
-        o.unit.size(), o.scale.data(), o.scale.size(), o.font_name.data(),
-        o.font_name.size(), o.write_num, o.write_unit, o.as_html, o.auto_scale,
-        o.width, o.font_size);
+  int Number(QuillmarkOption option) const {
+    return quillmark_session_option_number(get(), option);
   }
+  std::string Pane() const {
+    return Take(quillmark_session_pane_text(get())).text;
+  }
+  bool TimerOn() const { return quillmark_session_timer_on(get()) != 0; }
+  std::uint32_t Starts() const { return quillmark_session_timer_starts(get()); }
 
  private:
   std::unique_ptr<QuillmarkSession, void (*)(QuillmarkSession*)> session_{
@@ -74,22 +87,19 @@ class PageSession {
 };
 
 const std::string kLegend = "（ 等幅フォントでご覧ください ）";
+const std::string kReplacedHead =
+    "次の文字はシフト JIS にないため ? に置き換えました: ";
 
 TEST(SessionApi, AFreshSessionHasTheFirstRunsOptionsAndItsTimerOn) {
-  PageSession page;
+  const PageSession page;
   EXPECT_TRUE(page.TimerOn());
   EXPECT_EQ(page.Starts(), 1u);
-  EXPECT_EQ(page.Text(quillmark_session_scale_label_caption(page.get())),
+  EXPECT_EQ(Take(quillmark_session_scale_label_caption(page.get())).text,
             "を _ １個とする");
-  EXPECT_EQ(
-      page.Text(quillmark_session_option_text(page.get(), kQuillmarkMaterial)),
-      "_");
-  EXPECT_EQ(
-      page.Text(quillmark_session_option_text(page.get(), kQuillmarkUnit)),
-      "%");
-  EXPECT_EQ(quillmark_session_option_number(page.get(), kQuillmarkWidth), 70);
-  EXPECT_EQ(quillmark_session_option_number(page.get(), kQuillmarkAutoScale),
-            1);
+  EXPECT_EQ(page.OptionText(kQuillmarkOptionMaterial), "_");
+  EXPECT_EQ(page.OptionText(kQuillmarkOptionUnit), "%");
+  EXPECT_EQ(page.Number(kQuillmarkOptionWidth), 70);
+  EXPECT_EQ(page.Number(kQuillmarkOptionAutoScale), 1);
   EXPECT_EQ(quillmark_session_unit_controls_enabled(page.get()), 1);
   EXPECT_EQ(quillmark_session_scale_field_enabled(page.get()), 0);
   EXPECT_EQ(quillmark_session_width_field_enabled(page.get()), 1);
@@ -97,25 +107,56 @@ TEST(SessionApi, AFreshSessionHasTheFirstRunsOptionsAndItsTimerOn) {
   EXPECT_EQ(page.Pane(), "");
 }
 
-TEST(SessionApi, TheCaptionsAreTheSettingsFilesKeys) {
-  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionMaterial),
-               "棒の素材となる文字（半角）：");
-  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionWriteNum),
-               "数値も記入");
-  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionWriteUnit),
-               "単位も記入");
-  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionAsHtml),
-               "HTML形式でクリップボード出力");
-  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionAutoScale),
-               "メーラーの折り返し幅に合わせる（自動）");
-  EXPECT_STREQ(quillmark_session_caption(kQuillmarkCaptionAutoScaleAndWidth),
-               "メーラーの折り返し幅に合わせる（自動）　　幅（半角文字数）：");
-  EXPECT_STREQ(quillmark_session_caption(6), "");
+TEST(SessionApi, TheFactsOfTheCoreAreItsOwn) {
+  const struct {
+    QuillmarkCaption caption;
+    std::string text;
+  } captions[] = {
+      {kQuillmarkCaptionMaterial, "棒の素材となる文字（半角）："},
+      {kQuillmarkCaptionWriteNum, "数値も記入"},
+      {kQuillmarkCaptionWriteUnit, "単位も記入"},
+      {kQuillmarkCaptionAsHtml, "HTML形式でクリップボード出力"},
+      {kQuillmarkCaptionAutoScale, "メーラーの折り返し幅に合わせる（自動）"},
+      {kQuillmarkCaptionAutoScaleAndWidth,
+       "メーラーの折り返し幅に合わせる（自動）　　幅（半角文字数）："},
+      {static_cast<QuillmarkCaption>(6), ""},
+  };
+  for (const auto& c : captions) {
+    EXPECT_EQ(Take(quillmark_caption(c.caption)).text, c.text) << c.caption;
+  }
+  EXPECT_EQ(quillmark_timer_interval(), 2000);
+  EXPECT_EQ(quillmark_data_rows(), 50);
+  EXPECT_EQ(quillmark_dropped_file_bytes_read(), (64u << 20) + 1);
+  EXPECT_EQ(quillmark_settings_file_bytes_read(), (16u << 20) + 1);
+  EXPECT_EQ(quillmark_drop_reads_file(0), 0);
+  EXPECT_EQ(quillmark_drop_reads_file(1), 1);
+  EXPECT_EQ(quillmark_drop_reads_file(2), 0);
+}
+
+// The page's own words take the core's full stop and cut.
+TEST(SessionApi, APagesOwnMessageIsShownAsTheCoresAre) {
+  const struct {
+    QuillmarkKind kind;
+    std::string message;
+    std::string shown;
+  } cases[] = {
+      {kQuillmarkKindError, "開けません", "開けません."},
+      {kQuillmarkKindError, "done.", "done."},
+      {kQuillmarkKindNotice, "開けません", "開けません"},
+      {kQuillmarkKindNotice, std::string(2001, 'a'),
+       std::string(1000, 'a') + "…" + std::string(999, 'a')},
+  };
+  for (const auto& c : cases) {
+    const Got got = Take(
+        quillmark_shown_message(c.kind, c.message.data(), Size(c.message)));
+    EXPECT_EQ(got.kind, c.kind);
+    EXPECT_EQ(got.text, c.shown);
+  }
 }
 
 TEST(SessionApi, CellsCrossAsUtf8AndOnlyTheTableTakesWrites) {
   PageSession page;
-  page.Edit(0, 1, "りんご");
+  EXPECT_EQ(page.Edit(0, 1, "りんご").text, "りんご");
   page.Edit(1, 1, std::string("1\0002", 3));
   page.Edit(0, 51, "beyond");
   page.Edit(2, 1, "beyond");
@@ -124,9 +165,12 @@ TEST(SessionApi, CellsCrossAsUtf8AndOnlyTheTableTakesWrites) {
   EXPECT_EQ(page.Cell(0, 51), "");
   EXPECT_EQ(page.Cell(2, 1), "");
   EXPECT_EQ(page.Cell(-1, -1), "");
-  // What code page 932 has no form for becomes "?", as in the window.
-  page.Edit(0, 2, "€");
-  EXPECT_EQ(page.Cell(0, 2), "?");
+  // What code page 932 has no form for becomes "?", as in the window, and
+  // the typed characters that did are named.
+  const Got typed = page.Edit(0, 2, "a😀b€😀");
+  EXPECT_EQ(typed.text, "a?b??");
+  EXPECT_EQ(typed.replaced, kReplacedHead + "😀 €");
+  EXPECT_EQ(page.Edit(0, 3, "東京 ｱ ①").replaced, "");
 
   quillmark_session_set_initial_headers(page.get());
   const std::string label_header = page.Cell(0, 0);
@@ -135,176 +179,192 @@ TEST(SessionApi, CellsCrossAsUtf8AndOnlyTheTableTakesWrites) {
   EXPECT_NE(page.Cell(0, 0), label_header);
 }
 
+// Each result is its own: reading one never changes another.
+TEST(SessionApi, EachResultHoldsItsOwnText) {
+  PageSession page;
+  page.Edit(0, 1, "A");
+  page.Edit(0, 2, "B");
+  QuillmarkResult* first = quillmark_session_cell(page.get(), 0, 1);
+  QuillmarkResult* second = quillmark_session_cell(page.get(), 0, 2);
+  EXPECT_STREQ(quillmark_result_text(first), "A");
+  EXPECT_STREQ(quillmark_result_text(second), "B");
+  quillmark_result_delete(first);
+  quillmark_result_delete(second);
+}
+
 TEST(SessionApi, APasteGivesItsOutcomeAndTheTextToShow) {
-  PageSession page;
-  EXPECT_EQ(page.Paste("A,10\nB,20\n"), kQuillmarkDone);
-  EXPECT_EQ(page.Result(), "");
-  EXPECT_EQ(page.Cell(0, 2), "B");
-
-  EXPECT_EQ(page.Paste("A\n"), kQuillmarkNotice);
-  EXPECT_EQ(page.Result(),
-            quillmark::Cp932ToUtf8(quillmark::PasteFailureMessage()));
-
-  // A refused paste changes nothing and its message gets the full stop.
-  page.Paste("A,10\n");
-  EXPECT_EQ(page.Paste("A," + std::string(20000, '1') + "\n"), kQuillmarkError);
-  EXPECT_EQ(page.Result(),
-            quillmark::Cp932ToUtf8(quillmark::FieldTooLongMessage(1)) + ".");
-  EXPECT_EQ(page.Cell(1, 1), "10");
+  const struct {
+    const char* name;
+    std::string text, html;
+    QuillmarkKind kind;
+    std::string message, replaced;
+    bool changed;
+    std::string row1;  // label / value afterwards
+  } cases[] = {
+      {"two rows", "A,10\nB,20\n", "", kQuillmarkKindDone, "", "", true,
+       "A/10"},
+      {"a line with one field", "A\n", "", kQuillmarkKindNotice,
+       quillmark::Cp932ToUtf8(quillmark::PasteFailureMessage()), "", true,
+       "A/0"},
+      {"a field too long", "A," + std::string(20000, '1') + "\n", "",
+       kQuillmarkKindError,
+       quillmark::Cp932ToUtf8(quillmark::FieldTooLongMessage(1)) + ".", "",
+       false, "kept/1"},
+      {"characters without a form", "A\t😀\n€,2\n", "", kQuillmarkKindDone, "",
+       kReplacedHead + "😀 €", true, "A/?"},
+      {"a spreadsheet's table wins over its text", "ignored",
+       "<table><tr><td>東京</td><td>5</td></table>", kQuillmarkKindDone, "", "",
+       true, "東京/5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageSession page;
+    page.Paste("kept,1\n");
+    const Got got = page.Paste(c.text, c.html);
+    EXPECT_EQ(got.kind, c.kind);
+    EXPECT_EQ(got.text, c.message);
+    EXPECT_EQ(got.replaced, c.replaced);
+    EXPECT_EQ(got.changed, c.changed);
+    EXPECT_EQ(page.Cell(0, 1) + "/" + page.Cell(1, 1), c.row1);
+  }
 }
 
-const std::string kReplacedHead =
-    "次の文字はシフト JIS にないため ? に置き換えました: ";
-
-TEST(SessionApi, APasteOfTextAndHtmlNamesTheCharactersItReplaced) {
+// A command takes what was offered and empties the offer.
+TEST(SessionApi, EachCommandTakesTheOfferAndEmptiesIt) {
   PageSession page;
-  EXPECT_EQ(page.Paste("A\t😀\n€,2\n"), kQuillmarkDone);
-  EXPECT_EQ(page.Cell(1, 1), "?");
-  EXPECT_EQ(page.Cell(0, 2), "?");
-  EXPECT_EQ(page.ReplacedNotice(), kReplacedHead + "😀 €");
-
-  // A spreadsheet's table wins over the text beside it.
-  EXPECT_EQ(page.Paste("ignored", "<table><tr><td>東京</td><td>5</td></table>"),
-            kQuillmarkDone);
-  EXPECT_EQ(page.Cell(0, 1), "東京");
-  EXPECT_EQ(page.Cell(1, 1), "5");
-  EXPECT_EQ(page.Cell(0, 2), "");
-  EXPECT_EQ(page.ReplacedNotice(), "") << "each paste names its own";
+  page.Offer(kQuillmarkFlavourText, "A,1\n");
+  Take(quillmark_session_paste(page.get()));
+  EXPECT_EQ(page.Cell(0, 1), "A");
+  Take(quillmark_session_paste(page.get()));
+  EXPECT_EQ(page.Cell(0, 1), "") << "an empty paste: nothing was offered";
+  EXPECT_EQ(page.Cell(1, 1), "0");
 }
 
-TEST(SessionApi, ADroppedFileIsPastedOrRefusedAsTheWindowRefusesIt) {
+TEST(SessionApi, ADropIsPastedOrRefusedAsTheWindowTakesIt) {
   const std::string kName = "表.txt";
   const struct {
     const char* what;
-    std::string bytes;
-    int outcome;
+    std::uint32_t files;
+    std::string bytes;  // the one file's, when there is one
+    std::string text;   // the drop's text
+    QuillmarkKind kind;
     std::string message;
+    std::string label;  // row 1's afterwards
   } cases[] = {
-      {"UTF-8 with its mark", "\xEF\xBB\xBF東京,5\n", kQuillmarkDone, ""},
-      {"Shift-JIS", quillmark::Utf8ToCp932("東京,5\r\n"), kQuillmarkDone, ""},
-      {"empty", "", kQuillmarkError, "ファイル 表.txt は空です."},
-      {"UTF-16",
+      {"UTF-8 with its mark", 1, "\xEF\xBB\xBF東京,5\n", "", kQuillmarkKindDone,
+       "", "東京"},
+      {"Shift-JIS", 1, quillmark::Utf8ToCp932("東京,5\r\n"), "",
+       kQuillmarkKindDone, "", "東京"},
+      {"empty", 1, "", "", kQuillmarkKindError, "ファイル 表.txt は空です.",
+       "kept"},
+      {"UTF-16", 1,
        std::string("\xFF\xFE"
                    "A\0",
                    4),
-       kQuillmarkError,
+       "", kQuillmarkKindError,
        "ファイル 表.txt は UTF-16 のため読み込めません（UTF-8 かシフト JIS "
-       "で保存してください）."},
-      {"a NUL byte", std::string("A,1\nB\0,2\n", 9), kQuillmarkError,
-       "ファイル 表.txt の 2 行目に NUL バイトがあります."},
-      {"one byte over 64 MiB", std::string((64u << 20) + 1, 'A'),
-       kQuillmarkError, "ファイル 表.txt は大きすぎます（64 MiB まで）."},
+       "で保存してください）.",
+       "kept"},
+      {"a NUL byte", 1, std::string("A,1\nB\0,2\n", 9), "", kQuillmarkKindError,
+       "ファイル 表.txt の 2 行目に NUL バイトがあります.", "kept"},
+      {"one byte over 64 MiB", 1, std::string((64u << 20) + 1, 'A'), "",
+       kQuillmarkKindError, "ファイル 表.txt は大きすぎます（64 MiB まで）.",
+       "kept"},
+      {"several files", 2, "", "", kQuillmarkKindError,
+       "ファイルは 1 つずつドロップしてください.", "kept"},
+      {"a text", 0, "", "札幌,3\n", kQuillmarkKindDone, "", "札幌"},
+      {"neither", 0, "", "", kQuillmarkKindDone, "", "kept"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     PageSession page;
     page.Paste("kept,1\n");
-    EXPECT_EQ(page.PasteFile(kName, c.bytes), c.outcome);
-    EXPECT_EQ(page.Result(), c.message);
-    EXPECT_EQ(page.Cell(0, 1), c.outcome == kQuillmarkDone ? "東京" : "kept");
-    EXPECT_EQ(quillmark_session_undo(page.get()), 1)
-        << "a refused file leaves the kept undo state too";
+    page.Offer(kQuillmarkFlavourFileName, kName);
+    page.Offer(kQuillmarkFlavourFileBytes, c.bytes);
+    page.Offer(kQuillmarkFlavourText, c.text);
+    const Got got = Take(quillmark_session_drop(page.get(), c.files));
+    EXPECT_EQ(got.kind, c.kind);
+    EXPECT_EQ(got.text, c.message);
+    EXPECT_EQ(page.Cell(0, 1), c.label);
+    EXPECT_TRUE(page.Undo().changed)
+        << "a refused drop leaves the kept undo state too";
   }
-}
-
-TEST(SessionApi, ADropOfSeveralFilesIsRefusedWithoutAChange) {
-  PageSession page;
-  page.Paste("kept,1\n");
-  EXPECT_EQ(quillmark_session_refuse_several_files(page.get()),
-            kQuillmarkError);
-  EXPECT_EQ(page.Result(), "ファイルは 1 つずつドロップしてください.");
-  EXPECT_EQ(page.Cell(0, 1), "kept");
 }
 
 TEST(SessionApi, CtrlVInACellFillsTheCellsFromThereOnlyForABlock) {
-  const struct {
-    std::string text, html;
-    int fills;
-  } offers[] = {
-      {"12", "", 0},
-      {"12\n", "", 1},
-      {"a\tb", "", 1},
-      {"a", "<b>a</b>", 0},
-      {"a", "<table><tr><td>a</table>", 1},
-  };
-  for (const auto& offer : offers) {
-    EXPECT_EQ(
-        quillmark_session_fills_cells(offer.text.data(), offer.text.size(),
-                                      offer.html.data(), offer.html.size()),
-        offer.fills)
-        << offer.text << " " << offer.html;
-  }
-
   PageSession page;
   page.Paste("A,1\nB,2\nC,3\n");
-  EXPECT_EQ(page.PasteIntoCells(1, 2, "7\n😀\n"), kQuillmarkDone);
+  for (const auto& [text, html] :
+       {std::pair<std::string, std::string>{"12", ""}, {"a", "<b>a</b>"}}) {
+    EXPECT_EQ(page.PasteIntoCell(1, 1, text, html).kind,
+              kQuillmarkKindCellEditor);
+  }
+  EXPECT_EQ(page.Cell(1, 1), "1");
+
+  const Got pasted = page.PasteIntoCell(1, 2, "7\n😀\n");
+  EXPECT_EQ(pasted.kind, kQuillmarkKindDone);
+  EXPECT_TRUE(pasted.changed);
+  EXPECT_EQ(pasted.replaced, kReplacedHead + "😀");
   EXPECT_EQ(page.Cell(1, 1), "1");
   EXPECT_EQ(page.Cell(1, 2), "7");
   EXPECT_EQ(page.Cell(1, 3), "?");
-  EXPECT_EQ(page.ReplacedNotice(), kReplacedHead + "😀");
-  EXPECT_EQ(quillmark_session_undo(page.get()), 1);
+  EXPECT_TRUE(page.Undo().changed);
   EXPECT_EQ(page.Cell(1, 2), "2");
 
   // The header row and cells beyond the table take nothing.
   for (const auto& [column, row] :
        {std::pair{0, 0}, {2, 1}, {0, 51}, {-1, 3}}) {
-    EXPECT_EQ(page.PasteIntoCells(column, row, "x\ty\n"), kQuillmarkDone);
+    const Got got = page.PasteIntoCell(column, row, "x\ty\n");
+    EXPECT_EQ(got.kind, kQuillmarkKindDone);
+    EXPECT_FALSE(got.changed);
   }
   EXPECT_EQ(page.Cell(0, 1), "A");
-  EXPECT_EQ(page.Cell(1, 1), "1");
 
-  EXPECT_EQ(page.PasteIntoCells(0, 1, std::string(20000, 'x') + "\n"),
-            kQuillmarkError);
-  EXPECT_EQ(page.Result(),
+  const Got refused = page.PasteIntoCell(0, 1, std::string(20000, 'x') + "\n");
+  EXPECT_EQ(refused.kind, kQuillmarkKindError);
+  EXPECT_EQ(refused.text,
             quillmark::Cp932ToUtf8(quillmark::FieldTooLongMessage(1)) + ".");
   EXPECT_EQ(page.Cell(0, 1), "A");
 }
 
-TEST(SessionApi, ATypedTextIsToldWhichCharactersBecomeQuestionMarks) {
-  PageSession page;
-  auto typed = [&](std::string_view utf8) {
-    return page.Text(
-        quillmark_session_typed_notice(page.get(), utf8.data(), utf8.size()));
-  };
-  EXPECT_EQ(typed("東京 ｱ ①"), "");
-  EXPECT_EQ(typed("a😀b€😀"), kReplacedHead + "😀 €");
-}
-
-TEST(SessionApi, UndoSwapsTheTableBackAndForth) {
+TEST(SessionApi, UndoInTheGridLeavesTheEditorsTypingToIt) {
   PageSession page;
   page.Paste("A,1\n");
   page.Paste("B,2\n");
-  EXPECT_EQ(quillmark_session_undo(page.get()), 1);
-  EXPECT_EQ(page.Cell(0, 1), "A");
-  EXPECT_EQ(quillmark_session_undo(page.get()), 1);
+  EXPECT_EQ(page.Undo(true).kind, kQuillmarkKindCellEditor);
   EXPECT_EQ(page.Cell(0, 1), "B");
-  quillmark_session_clear(page.get());
-  EXPECT_EQ(page.Cell(0, 1), "");
+  EXPECT_TRUE(page.Undo().changed);
+  EXPECT_EQ(page.Cell(0, 1), "A");
+  EXPECT_TRUE(page.Undo().changed);
+  EXPECT_EQ(page.Cell(0, 1), "B");
+  EXPECT_TRUE(Take(quillmark_session_clear(page.get())).changed);
   EXPECT_EQ(page.Cell(1, 1), "0");
   page.Edit(0, 1, "typed");
-  EXPECT_EQ(quillmark_session_undo(page.get()), 0);
+  const Got nothing = page.Undo();
+  EXPECT_EQ(nothing.kind, kQuillmarkKindDone);
+  EXPECT_FALSE(nothing.changed);
   EXPECT_EQ(page.Cell(0, 1), "typed");
 }
 
 TEST(SessionApi, TheTimerStateTellsThePageWhenToStartItsInterval) {
   PageSession page;
-  quillmark_session_timer_expired(page.get());
+  Take(quillmark_session_timer_expired(page.get()));
   EXPECT_FALSE(page.TimerOn());
   // The material's change switches the timer on and rewrites the caption.
-  PageSession::Options options;
-  options.material = "*";
-  page.SetOptions(options);
+  page.SetText(kQuillmarkOptionMaterial, "*");
   EXPECT_TRUE(page.TimerOn());
-  EXPECT_EQ(page.Text(quillmark_session_scale_label_caption(page.get())),
+  EXPECT_EQ(Take(quillmark_session_scale_label_caption(page.get())).text,
             "を *１個とする");
 
   page.Paste("A,10\nB,20\n");
-  const unsigned starts = page.Starts();
+  const std::uint32_t starts = page.Starts();
   quillmark_session_key_released(page.get());
   EXPECT_TRUE(page.TimerOn());
   EXPECT_EQ(page.Starts(), starts + 1) << "a key restarts the count";
 
-  EXPECT_EQ(quillmark_session_timer_expired(page.get()), kQuillmarkDone);
+  const Got drawn = Take(quillmark_session_timer_expired(page.get()));
+  EXPECT_EQ(drawn.kind, kQuillmarkKindDone);
+  EXPECT_TRUE(drawn.changed);
   EXPECT_FALSE(page.TimerOn());
   EXPECT_EQ(page.Pane(), "A|" + std::string(32, '*') + " 10\nB|" +
                              std::string(65, '*') + " 20\n\n" + kLegend);
@@ -313,95 +373,122 @@ TEST(SessionApi, TheTimerStateTellsThePageWhenToStartItsInterval) {
 TEST(SessionApi, TheTimerDeclinesOnABareZeroAndReportsAFailedRender) {
   PageSession page;
   page.Paste("A,0\nB,2\n");
-  EXPECT_EQ(quillmark_session_timer_expired(page.get()), kQuillmarkDeclined);
+  const Got declined = Take(quillmark_session_timer_expired(page.get()));
+  EXPECT_EQ(declined.kind, kQuillmarkKindDone);
+  EXPECT_FALSE(declined.changed);
   EXPECT_TRUE(page.TimerOn());
 
   page.Edit(1, 1, "x");
-  EXPECT_EQ(quillmark_session_timer_expired(page.get()), kQuillmarkError);
-  EXPECT_EQ(page.Result(), "'x' は浮動小数点数ではありません.");
+  const Got failed = Take(quillmark_session_timer_expired(page.get()));
+  EXPECT_EQ(failed.kind, kQuillmarkKindError);
+  EXPECT_EQ(failed.text, "'x' は浮動小数点数ではありません.");
   EXPECT_FALSE(page.TimerOn());
 }
 
-TEST(SessionApi, OptionsComeBackAsSetAndDecideWhichControlsTakeInput) {
+TEST(SessionApi, OptionsAreSetByNameAndComeBackAsSet) {
   PageSession page;
-  PageSession::Options options;
-  options.material = "■";
-  options.unit = "円";
-  options.scale = "2.5\n3";
-  options.font_name = "ＭＳ ゴシック";
-  options.write_num = 0;
-  options.write_unit = 1;
-  options.as_html = 1;
-  options.auto_scale = 0;
-  options.width = -12;
-  options.font_size = 14;
-  page.SetOptions(options);
-  auto text = [&](int option) {
-    return page.Text(quillmark_session_option_text(page.get(), option));
+  const struct {
+    QuillmarkOption option;
+    std::string typed, shown;
+  } texts[] = {
+      {kQuillmarkOptionMaterial, "■", "■"},
+      {kQuillmarkOptionUnit, "円€", "円?"},
+      {kQuillmarkOptionScale, "2.5\n3", "2.5\n3"},
+      {kQuillmarkOptionFontName, "ＭＳ ゴシック", "ＭＳ ゴシック"},
   };
-  auto number = [&](int option) {
-    return quillmark_session_option_number(page.get(), option);
-  };
-  EXPECT_EQ(text(kQuillmarkMaterial), "■");
-  EXPECT_EQ(text(kQuillmarkUnit), "円");
-  EXPECT_EQ(text(kQuillmarkScale), "2.5\n3");
-  EXPECT_EQ(text(kQuillmarkFontName), "ＭＳ ゴシック");
-  EXPECT_EQ(text(kQuillmarkWidth), "") << "not a text option";
-  EXPECT_EQ(number(kQuillmarkWriteNum), 0);
-  EXPECT_EQ(number(kQuillmarkWriteUnit), 1);
-  EXPECT_EQ(number(kQuillmarkAsHtml), 1);
-  EXPECT_EQ(number(kQuillmarkAutoScale), 0);
-  EXPECT_EQ(number(kQuillmarkWidth), -12);
-  EXPECT_EQ(number(kQuillmarkFontSize), 14);
-  EXPECT_EQ(number(kQuillmarkMaterial), 0) << "not a number option";
+  for (const auto& t : texts) {
+    EXPECT_EQ(page.SetText(t.option, t.typed).text, t.shown) << t.typed;
+    EXPECT_EQ(page.OptionText(t.option), t.shown);
+  }
+  for (const QuillmarkOption flag :
+       {kQuillmarkOptionWriteNum, kQuillmarkOptionAutoScale}) {
+    quillmark_session_set_flag_option(page.get(), flag, 0);
+    EXPECT_EQ(page.Number(flag), 0);
+  }
+  quillmark_session_set_flag_option(page.get(), kQuillmarkOptionAsHtml, 7);
+  EXPECT_EQ(page.Number(kQuillmarkOptionAsHtml), 1);
   EXPECT_EQ(quillmark_session_unit_controls_enabled(page.get()), 0);
   EXPECT_EQ(quillmark_session_scale_field_enabled(page.get()), 1);
   EXPECT_EQ(quillmark_session_width_field_enabled(page.get()), 0);
+
+  // An option of the wrong kind takes nothing and reads as nothing.
+  EXPECT_EQ(page.SetText(kQuillmarkOptionWriteUnit, "1").text, "");
+  quillmark_session_set_flag_option(page.get(), kQuillmarkOptionMaterial, 1);
+  EXPECT_EQ(page.OptionText(kQuillmarkOptionMaterial), "■");
+  EXPECT_EQ(page.OptionText(kQuillmarkOptionWidth), "");
+  EXPECT_EQ(page.Number(kQuillmarkOptionMaterial), 0);
+  EXPECT_EQ(page.Number(kQuillmarkOptionFontSize), 10);
+}
+
+// The width field's text is read as the window reads its own, and a whole
+// number beyond the window's range is shown as the nearer end.
+TEST(SessionApi, TheWidthIsSetByTheFieldsText) {
+  const struct {
+    std::string typed;
+    int width;
+    std::string shown;
+  } cases[] = {
+      {"40", 40, "40"},
+      {"-12", -12, "-12"},
+      {"99999", 10000, "10000"},
+      {"-10001", -10000, "-10000"},
+      {"", 0, ""},
+      {"-", 0, "-"},
+      {"1e3", 0, "1e3"},
+  };
+  for (const auto& c : cases) {
+    PageSession page;
+    EXPECT_EQ(page.SetText(kQuillmarkOptionWidth, c.typed).text, c.shown)
+        << c.typed;
+    EXPECT_EQ(page.Number(kQuillmarkOptionWidth), c.width) << c.typed;
+  }
 }
 
 TEST(SessionApi, ThePaneGoesInAndTheCopyComesOutWithCrLf) {
   PageSession page;
   const std::string pane = "A|  x\n\nend";
-  quillmark_session_set_pane_text(page.get(), pane.data(), pane.size());
+  const Got set = Take(
+      quillmark_session_set_pane_text(page.get(), pane.data(), Size(pane)));
+  EXPECT_EQ(set.text, pane);
+  EXPECT_EQ(set.replaced, "");
   EXPECT_EQ(page.Pane(), pane);
-  EXPECT_EQ(page.Text(quillmark_session_copy_text(page.get())),
+  EXPECT_EQ(Take(quillmark_session_copy_text(page.get())).text,
             "A|  x\r\n\r\nend");
-  PageSession::Options html;
-  html.as_html = 1;
-  page.SetOptions(html);
-  EXPECT_EQ(page.Text(quillmark_session_copy_text(page.get())),
+  quillmark_session_set_flag_option(page.get(), kQuillmarkOptionAsHtml, 1);
+  EXPECT_EQ(Take(quillmark_session_copy_text(page.get())).text,
             "A| &nbspx\r\n\r\nend");
-  const std::string copied = page.Text(quillmark_session_copy_html(page.get()));
+  const std::string copied = Take(quillmark_session_copy_html(page.get())).text;
   EXPECT_TRUE(copied.starts_with("<pre")) << copied;
   EXPECT_NE(copied.find(">A|  x\r\n\r\nend</pre>"), std::string::npos)
       << "plain spaces, whatever the choice: " << copied;
+
+  const std::string typed = "x😀";
+  const Got replaced = Take(
+      quillmark_session_set_pane_text(page.get(), typed.data(), Size(typed)));
+  EXPECT_EQ(replaced.text, "x?");
+  EXPECT_EQ(replaced.replaced, kReplacedHead + "😀");
 }
 
 // The table and options a fresh window saves into a new file, as the
 // settings tests hold them.
 TEST(SessionApi, WritesTheSettingsFileAFreshWindowWrites) {
   PageSession page;
-  quillmark_session_clear(page.get());
+  Take(quillmark_session_clear(page.get()));
   page.Edit(0, 1, "りんご");
   page.Edit(1, 1, "120");
   page.Edit(0, 50, "last");
   page.Edit(1, 50, "-3.5");
-  PageSession::Options options;
-  options.font_name = "ＭＳ ゴシック";
-  page.SetOptions(options);
+  page.SetText(kQuillmarkOptionFontName, "ＭＳ ゴシック");
   const std::string written =
-      page.Text(quillmark_session_write_settings(page.get(), nullptr, 0));
+      Take(quillmark_session_write_settings(page.get(), nullptr, 0)).text;
   EXPECT_EQ(written, quillmark::test_support::ReadFile(
                          QUILLMARK_SETTINGS_TESTDATA "/fresh_save.INI"));
 
   PageSession loaded;
-  quillmark_session_load_settings(loaded.get(), written.data(), written.size(),
-                                  "unused", 6);
+  quillmark_session_load_settings(loaded.get(), written.data(), Size(written));
   EXPECT_EQ(loaded.Cell(0, 1), "りんご");
   EXPECT_EQ(loaded.Cell(1, 50), "-3.5");
-  EXPECT_EQ(loaded.Text(quillmark_session_option_text(loaded.get(),
-                                                      kQuillmarkFontName)),
-            "ＭＳ ゴシック");
+  EXPECT_EQ(loaded.OptionText(kQuillmarkOptionFontName), "ＭＳ ゴシック");
 }
 
 // The browser keeps the same file as a text.
@@ -410,34 +497,68 @@ TEST(SessionApi, TheSettingsFileGoesOutAndInAsUtf8Text) {
   page.Edit(0, 1, "りんご");
   page.Edit(1, 50, "-3.5");
   const std::string kept = "[Other]\r\nkept=あ\r\n";
-  const std::string text = page.Text(quillmark_session_write_settings_text(
-      page.get(), kept.data(), kept.size()));
+  const std::string text = Take(quillmark_session_write_settings_text(
+                                    page.get(), kept.data(), Size(kept)))
+                               .text;
   EXPECT_TRUE(text.starts_with(kept + "\r\n[Table]\r\n1,0=りんご\r\n")) << text;
   EXPECT_NE(text.find("\r\n50,1=-3.5\r\n"), std::string::npos);
 
   PageSession loaded;
-  quillmark_session_load_settings_text(loaded.get(), text.data(), text.size(),
-                                       "", 0);
+  quillmark_session_load_settings_text(loaded.get(), text.data(), Size(text));
   EXPECT_EQ(loaded.Cell(0, 1), "りんご");
   EXPECT_EQ(loaded.Cell(1, 50), "-3.5");
 }
 
 TEST(SessionApi, SettingsAreLoadedAndWrittenAsCodePage932Bytes) {
   PageSession page;
+  page.SetText(kQuillmarkOptionFontName, "Noto Sans");
   const std::string file = quillmark::Utf8ToCp932(
       "[Other]\r\nkept=あ\r\n[Table]\r\n1,0=東京\r\n1,1=3\r\n");
-  quillmark_session_load_settings(page.get(), file.data(), file.size(),
-                                  "Noto Sans", 9);
+  quillmark_session_load_settings(page.get(), file.data(), Size(file));
   EXPECT_EQ(page.Cell(0, 1), "東京");
   EXPECT_EQ(page.Cell(1, 2), "0") << "a missing value loads as 0";
-  EXPECT_EQ(
-      page.Text(quillmark_session_option_text(page.get(), kQuillmarkFontName)),
-      "Noto Sans");
-  const std::string written = page.Text(
-      quillmark_session_write_settings(page.get(), file.data(), file.size()));
+  EXPECT_EQ(page.OptionText(kQuillmarkOptionFontName), "Noto Sans")
+      << "a missing font name keeps the session's";
+  const std::string written = Take(quillmark_session_write_settings(
+                                       page.get(), file.data(), Size(file)))
+                                  .text;
   EXPECT_TRUE(written.starts_with(
       quillmark::Utf8ToCp932("[Other]\r\nkept=あ\r\n[Table]\r\n1,0=東京\r\n")))
       << "what the session does not own is kept";
+}
+
+// The page refuses a settings file the desktop would not read, over 16 MiB,
+// and changes nothing.
+TEST(SessionApi, AnOpenedSettingsFileIsLoadedOrRefusedAsTooLarge) {
+  const std::string file =
+      quillmark::Utf8ToCp932("[Table]\r\n1,0=東京\r\n1,1=3\r\n");
+  const struct {
+    const char* what;
+    std::string bytes;
+    QuillmarkKind kind;
+    std::string message;
+    std::string label;
+  } cases[] = {
+      {"a settings file", file, kQuillmarkKindDone, "", "東京"},
+      {"16 MiB", file + std::string((16u << 20) - file.size(), ' '),
+       kQuillmarkKindDone, "", "東京"},
+      {"one byte over 16 MiB",
+       file + std::string((16u << 20) - file.size() + 1, ' '),
+       kQuillmarkKindError, "ファイル a.INI は大きすぎます（16 MiB まで）.",
+       "kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PageSession page;
+    page.Paste("kept,1\n");
+    page.Offer(kQuillmarkFlavourFileName, "a.INI");
+    page.Offer(kQuillmarkFlavourFileBytes, c.bytes);
+    const Got got = Take(quillmark_session_open_settings_file(page.get()));
+    EXPECT_EQ(got.kind, c.kind);
+    EXPECT_EQ(got.text, c.message);
+    EXPECT_EQ(got.changed, c.kind == kQuillmarkKindDone);
+    EXPECT_EQ(page.Cell(0, 1), c.label);
+  }
 }
 
 }  // namespace

@@ -2,22 +2,59 @@
 // (quillmark-core.mjs and .wasm beside this file) and offers the session of
 // web/capi/session_api.h as a JavaScript class. Strings go in and out as
 // JavaScript strings, the settings file as its code page 932 bytes. No rule
-// of the program lives here: every call is one call of the core.
+// of the program lives here: every call is one call of the core, and the
+// numbers of its enums come from the header through quillmark-enums.mjs,
+// which the build makes.
 import createQuillmarkCore from './quillmark-core.mjs';
+import { Caption, Flavour, Kind, Option } from './quillmark-enums.mjs';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder('utf-8');
 
-// The options record's fields, as session_api.h numbers them.
-const textOptions = { material: 0, unit: 1, scale: 2, fontName: 3 };
-const flagOptions = { writeNum: 4, writeUnit: 5, asHtml: 6, autoScale: 7 };
-const numberOptions = { width: 8, fontSize: 9 };
+const kindNames = Object.fromEntries(
+  Object.entries(Kind).map(([name, value]) => [value, name]));
+const textOptions = ['material', 'unit', 'scale', 'fontName'];
+const flagOptions = ['writeNum', 'writeUnit', 'asHtml', 'autoScale'];
+const numberOptions = ['width', 'fontSize'];
 
-const captionNames = ['material', 'writeNum', 'writeUnit', 'asHtml',
-  'autoScale', 'autoScaleAndWidth'];
+// Runs `use` on a copy of `bytes` in the module's memory: its pointer and
+// length.
+function withBytes(core, bytes, use) {
+  const pointer = core._malloc(Math.max(bytes.length, 1));
+  core.HEAPU8.set(bytes, pointer);
+  try {
+    return use(pointer, bytes.length);
+  } finally {
+    core._free(pointer);
+  }
+}
 
-const pasteOutcomes = ['done', 'notice', 'error'];
-const timerOutcomes = ['rendered', null, 'failed', 'declined'];
+function withText(core, text, use) {
+  return withBytes(core, encoder.encode(text), use);
+}
+
+// Reads a result of the core and releases it: { kind, message, replaced,
+// changed }, `kind` one of Kind's names ('done', 'notice', 'error',
+// 'cellEditor'), `message` the text to show or the text the call read, and
+// `replaced` the notice naming the characters that became "?", or ''. The
+// memory is read after the call that filled it: it may have grown
+// meanwhile, which replaces HEAPU8.
+function take(core, result, { bytes = false } = {}) {
+  const read = (pointer, length) => core.HEAPU8.subarray(pointer, pointer + length);
+  try {
+    const text = read(core._quillmark_result_text(result),
+      core._quillmark_result_text_length(result));
+    return {
+      kind: kindNames[core._quillmark_result_kind(result)],
+      message: bytes ? text.slice() : decoder.decode(text),
+      replaced: decoder.decode(read(core._quillmark_result_replaced(result),
+        core._quillmark_result_replaced_length(result))),
+      changed: core._quillmark_result_changed(result) !== 0,
+    };
+  } finally {
+    core._quillmark_result_delete(result);
+  }
+}
 
 export class Session {
   #core;
@@ -45,145 +82,130 @@ export class Session {
   }
 
   get timerOn() { return this.#timerOn; }
-  get fileBytesRead() { return this.#core._quillmark_session_file_bytes_read(); }
 
   setInitialHeaders() { this.#call('set_initial_headers'); }
   centreHeaders(labelWidth, valueWidth) {
     this.#call('centre_headers', labelWidth, valueWidth);
   }
+  // A typed cell: its result's message is the cell as the session holds it.
   editCell(column, row, text) {
-    this.#withText(text, (p, n) => this.#call('edit_cell', column, row, p, n));
+    return this.#withText(text, (p, n) => this.#result('edit_cell', column, row, p, n));
   }
-  cell(column, row) { return this.#textCall('cell', column, row); }
+  cell(column, row) { return this.#text('cell', column, row); }
   keyReleased() { this.#call('key_released'); }
 
-  // A paste of what the clipboard or a drop offers ({ text, html }, html
-  // empty or left out when there is none): { outcome: 'done' | 'notice' |
-  // 'error', message, replaced }, the message as the user is to see it,
-  // empty when done, and the notice naming the characters that became "?",
-  // empty when none did.
-  paste({ text = '', html = '' }) {
-    return this.#pasted(() => this.#withOffer(text, html, (...offer) =>
-      this.#call('paste', ...offer)));
+  // Each command below gives a result as take() reads it.
+  // A paste of what the clipboard offers: { text, html }, html empty or left
+  // out when there is none.
+  paste(offered) {
+    this.#offer(offered);
+    return this.#result('paste');
   }
-  // A dropped file's first fileBytesRead bytes (a Uint8Array; that many
-  // tell a file too large) and its name for the messages.
-  pasteFile(name, bytes) {
-    return this.#pasted(() => this.#withText(name, (n, nn) =>
-      this.#withBytes(bytes, (b, bn) => this.#call('paste_file', n, nn, b, bn))));
+  // A drop of `files` files; `file` ({ name, bytes }, bytes a Uint8Array of
+  // the first droppedFileBytesRead bytes) is the one read when
+  // dropReadsFile(files), and `offered` the text and HTML it brings.
+  drop(files, { file = null, offered = {} } = {}) {
+    this.#offer(offered, file);
+    return this.#result('drop', files);
   }
-  // A drop of several files, refused as a paste's outcome.
-  refuseSeveralFiles() {
-    return this.#pasted(() => this.#call('refuse_several_files'));
+  // Ctrl+V in cell (column, row): kind 'cellEditor' leaves it to the cell.
+  pasteIntoCell(column, row, offered) {
+    this.#offer(offered);
+    return this.#result('paste_into_cell', column, row);
   }
-  // True when Ctrl+V in a cell pastes the offer into the cells from there.
-  fillsCells({ text = '', html = '' }) {
-    return this.#withOffer(text, html, (...offer) =>
-      this.#core._quillmark_session_fills_cells(...offer)) !== 0;
+  clear() { return this.#result('clear'); }
+  // Ctrl+Z in the grid: kind 'cellEditor' leaves it to the cell's own undo
+  // of what was typed into it.
+  undoInGrid(editorHasTyping) {
+    return this.#result('undo_in_grid', editorHasTyping ? 1 : 0);
   }
-  // Ctrl+V in cell (column, row) of a block: as paste(), 'done' or 'error'.
-  pasteIntoCells(column, row, { text = '', html = '' }) {
-    return this.#pasted(() => this.#withOffer(text, html, (...offer) =>
-      this.#call('paste_into_cells', column, row, ...offer)));
-  }
-  // The notice naming the characters of a typed text that become "?",
-  // empty when all have a code page 932 form.
-  typedNotice(text) {
-    this.#withText(text, (p, n) => this.#call('typed_notice', p, n));
-    return this.#result();
-  }
-  clear() { this.#call('clear'); }
-  undo() { return this.#call('undo') !== 0; }
 
   // { material, unit, scale, fontName, writeNum, writeUnit, asHtml,
   //   autoScale, width, fontSize }
   options() {
     const options = {};
-    for (const [name, id] of Object.entries(textOptions)) {
-      options[name] = this.#textCall('option_text', id);
+    for (const name of textOptions) {
+      options[name] = this.#text('option_text', Option[name]);
     }
-    for (const [name, id] of Object.entries(flagOptions)) {
-      options[name] = this.#call('option_number', id) !== 0;
+    for (const name of flagOptions) {
+      options[name] = this.#call('option_number', Option[name]) !== 0;
     }
-    for (const [name, id] of Object.entries(numberOptions)) {
-      options[name] = this.#call('option_number', id);
+    for (const name of numberOptions) {
+      options[name] = this.#call('option_number', Option[name]);
     }
     return options;
   }
-  // The options with the given fields changed, as the controls now show
-  // them.
-  setOptions(changes) {
-    const o = { ...this.options(), ...changes };
-    this.#withText(o.material, (m, mn) =>
-      this.#withText(o.unit, (u, un) =>
-        this.#withText(o.scale, (s, sn) =>
-          this.#withText(o.fontName, (f, fn) =>
-            this.#call('set_options', m, mn, u, un, s, sn, f, fn,
-              o.writeNum ? 1 : 0, o.writeUnit ? 1 : 0, o.asHtml ? 1 : 0,
-              o.autoScale ? 1 : 0, o.width, o.fontSize)))));
+  // One option as its control now shows it: a text (the width by its
+  // field's text) or a flag. For a text, the result's message is what the
+  // control is to show.
+  setOption(name, value) {
+    if (flagOptions.includes(name)) {
+      this.#call('set_flag_option', Option[name], value ? 1 : 0);
+      return null;
+    }
+    return this.#withText(String(value), (p, n) =>
+      this.#result('set_text_option', Option[name], p, n));
   }
-  scaleLabelCaption() { return this.#textCall('scale_label_caption'); }
+  scaleLabelCaption() { return this.#text('scale_label_caption'); }
   unitControlsEnabled() { return this.#call('unit_controls_enabled') !== 0; }
   scaleFieldEnabled() { return this.#call('scale_field_enabled') !== 0; }
   widthFieldEnabled() { return this.#call('width_field_enabled') !== 0; }
 
-  // { outcome: 'rendered' | 'declined' | 'failed', message }: after
-  // 'rendered' the pane holds the chart; 'failed' brings the error as the
-  // user is to see it.
-  timerExpired() {
-    const outcome = this.#call('timer_expired');
-    return { outcome: timerOutcomes[outcome], message: this.#result() };
-  }
+  // After a result that changed, the pane holds the chart.
+  timerExpired() { return this.#result('timer_expired'); }
+  // The result's message is the pane as the session holds it.
   setPaneText(text) {
-    this.#withText(text, (p, n) => this.#call('set_pane_text', p, n));
+    return this.#withText(text, (p, n) => this.#result('set_pane_text', p, n));
   }
-  paneText() { return this.#textCall('pane_text'); }
-  copyText() { return this.#textCall('copy_text'); }
-  copyHtml() { return this.#textCall('copy_html'); }
+  paneText() { return this.#text('pane_text'); }
+  copyText() { return this.#text('copy_text'); }
+  copyHtml() { return this.#text('copy_html'); }
 
-  // `bytes` (a Uint8Array) is a settings file in code page 932; a missing
-  // font name gives `currentFontName`.
-  loadSettings(bytes, currentFontName) {
-    this.#withBytes(bytes, (b, bn) =>
-      this.#withText(currentFontName, (f, fn) =>
-        this.#call('load_settings', b, bn, f, fn)));
+  // `bytes` (a Uint8Array) is a settings file in code page 932.
+  loadSettings(bytes) {
+    withBytes(this.#core, bytes, (b, n) => this.#call('load_settings', b, n));
+  }
+  // A settings file the user opened: { name, bytes }, bytes its first
+  // settingsFileBytesRead bytes.
+  openSettingsFile(file) {
+    this.#offer({}, file);
+    return this.#result('open_settings_file');
   }
   // The settings file as the session writes it into `bytes` (the file kept
   // so far, if any): a Uint8Array of code page 932.
   writeSettings(bytes = new Uint8Array()) {
-    this.#withBytes(bytes, (b, bn) => this.#call('write_settings', b, bn));
-    return this.#resultBytes().slice();
+    return withBytes(this.#core, bytes, (b, n) => take(this.#core,
+      this.#call('write_settings', b, n), { bytes: true })).message;
   }
-
   // The settings file as a text, for a store of texts: written into the
   // text kept so far, and loaded back.
   writeSettingsText(kept = '') {
-    this.#withText(kept, (p, n) => this.#call('write_settings_text', p, n));
-    return this.#result();
+    return this.#withText(kept, (p, n) => this.#text('write_settings_text', p, n));
   }
-  loadSettingsText(text, currentFontName) {
-    this.#withText(text, (t, tn) =>
-      this.#withText(currentFontName, (f, fn) =>
-        this.#call('load_settings_text', t, tn, f, fn)));
+  loadSettingsText(text) {
+    this.#withText(text, (p, n) => this.#call('load_settings_text', p, n));
   }
 
-  #pasted(paste) {
-    const outcome = pasteOutcomes[paste()];
-    const message = this.#result();
-    const replaced = this.#textCall('replaced_notice');
-    return { outcome, message, replaced };
+  #offer({ text = '', html = '' }, file = null) {
+    const give = (flavour, bytes) => withBytes(this.#core, bytes, (p, n) =>
+      this.#call('offer', flavour, p, n));
+    give(Flavour.text, encoder.encode(text));
+    give(Flavour.html, encoder.encode(html));
+    give(Flavour.fileName, encoder.encode(file?.name ?? ''));
+    give(Flavour.fileBytes, file?.bytes ?? new Uint8Array());
   }
 
-  #withOffer(text, html, use) {
-    return this.#withText(text, (t, tn) =>
-      this.#withText(html, (h, hn) => use(t, tn, h, hn)));
-  }
+  #withText(text, use) { return withText(this.#core, text, use); }
 
   #call(name, ...args) {
     const value = this.#core[`_quillmark_session_${name}`](this.#handle, ...args);
     this.#syncTimer();
     return value;
   }
+
+  // A call that gives a result, read as take() reads it.
+  #result(name, ...args) { return take(this.#core, this.#call(name, ...args)); }
+  #text(name, ...args) { return this.#result(name, ...args).message; }
 
   // Stops the page's timer when the session switched it off, and starts it
   // afresh whenever the session started a fresh count.
@@ -199,36 +221,6 @@ export class Session {
     this.#timerOn = on;
     this.#timerStarts = starts;
   }
-
-  #withText(text, use) { return this.#withBytes(encoder.encode(text), use); }
-
-  #withBytes(bytes, use) {
-    const pointer = this.#core._malloc(Math.max(bytes.length, 1));
-    this.#core.HEAPU8.set(bytes, pointer);
-    try {
-      return use(pointer, bytes.length);
-    } finally {
-      this.#core._free(pointer);
-    }
-  }
-
-  // The result buffer, read after the call that filled it: memory may have
-  // grown meanwhile, which replaces HEAPU8.
-  #resultBytes() {
-    const pointer = this.#core._quillmark_session_result(this.#handle);
-    const length = this.#core._quillmark_session_result_length(this.#handle);
-    return this.#core.HEAPU8.subarray(pointer, pointer + length);
-  }
-  #result() { return decoder.decode(this.#resultBytes()); }
-  #textCall(name, ...args) {
-    this.#call(name, ...args);
-    return this.#result();
-  }
-}
-
-// The NUL-terminated UTF-8 text at `pointer`.
-function cString(core, pointer) {
-  return decoder.decode(core.HEAPU8.subarray(pointer, core.HEAPU8.indexOf(0, pointer)));
 }
 
 // Loads the module. `moduleOptions` go to emscripten's module factory: node,
@@ -236,15 +228,24 @@ function cString(core, pointer) {
 // `wasmBinary`.
 export async function loadQuillmark(moduleOptions = {}) {
   const core = await createQuillmarkCore(moduleOptions);
+  const text = (result) => take(core, result).message;
   return {
     newSession: (timer = null) => new Session(core, timer),
     // The option controls' captions, by the names of the fields they
     // caption (autoScaleAndWidth: the label after the automatic scale's
     // button).
+    captions: Object.fromEntries(Object.entries(Caption).map(([name, value]) =>
+      [name, text(core._quillmark_caption(value))])),
+    // A message of the page's own as `kind` ('notice' or 'error') shows it.
+    shown: (kind, message) => withText(core, message, (p, n) =>
+      text(core._quillmark_shown_message(Kind[kind], p, n))),
     // The timer's period in milliseconds, and the table's data rows.
-    timerInterval: core._quillmark_session_timer_interval(),
-    dataRows: core._quillmark_session_data_rows(),
-    captions: Object.fromEntries(captionNames.map((name, id) =>
-      [name, cString(core, core._quillmark_session_caption(id))])),
+    timerInterval: core._quillmark_timer_interval(),
+    dataRows: core._quillmark_data_rows(),
+    dropReadsFile: (files) => core._quillmark_drop_reads_file(files) !== 0,
+    // How many bytes of a dropped file and of an opened settings file to
+    // hand over.
+    droppedFileBytesRead: core._quillmark_dropped_file_bytes_read(),
+    settingsFileBytesRead: core._quillmark_settings_file_bytes_read(),
   };
 }
