@@ -269,24 +269,24 @@ void quillmark_session_key_released(QuillmarkSession* session) {
   session->session.KeyReleasedInGrid();
 }
 
-void quillmark_session_offer(QuillmarkSession* session,
-                             QuillmarkFlavour flavour, const char* bytes,
-                             std::uint32_t length) {
-  std::string given(View(bytes, length));
+char* quillmark_session_offer(QuillmarkSession* session,
+                              QuillmarkFlavour flavour, std::uint32_t length) {
+  std::string* room = &session->file_bytes;
   switch (flavour) {
     case kQuillmarkFlavourText:
-      session->offered.text = std::move(given);
+      room = &session->offered.text;
       break;
     case kQuillmarkFlavourHtml:
-      session->offered.html = std::move(given);
+      room = &session->offered.html;
       break;
     case kQuillmarkFlavourFileName:
-      session->file_name = std::move(given);
+      room = &session->file_name;
       break;
     case kQuillmarkFlavourFileBytes:
-      session->file_bytes = std::move(given);
       break;
   }
+  room->assign(length, '\0');
+  return room->data();
 }
 
 QuillmarkResult* quillmark_session_paste(QuillmarkSession* session) {

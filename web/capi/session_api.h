@@ -5,8 +5,9 @@
 // state of the page's re-render timer; every rule is the session's.
 //
 // Texts go in as UTF-8, a pointer and a length in bytes (so a NUL byte is
-// text too), except the settings file, which crosses as its code page 932
-// bytes. Whatever a call gives back beyond a number comes as a
+// text too), or written into room the session makes for them (what a paste
+// or a drop brings), except the settings file, which crosses as its code
+// page 932 bytes. Whatever a call gives back beyond a number comes as a
 // QuillmarkResult of its own: what a command came to (its kind, its
 // message as the user is to see it, the notice naming the characters that
 // became "?", whether the table or the pane changed), or the text a call
@@ -144,12 +145,13 @@ QuillmarkResult* quillmark_session_cell(const QuillmarkSession* session,
                                         int32_t column, int32_t row);
 void quillmark_session_key_released(QuillmarkSession* session);
 
-// One flavour of what the next paste, drop or opened settings file brings,
-// in place of any given before; each of those commands takes what was
-// offered and empties the offer.
-void quillmark_session_offer(QuillmarkSession* session,
-                             QuillmarkFlavour flavour, const char* bytes,
-                             uint32_t length);
+// Room in the session for `length` bytes of one flavour of what the next
+// paste, drop or opened settings file brings, in place of any given before:
+// the caller writes the bytes there before its next call, so that even a
+// file of 64 MiB is never copied on the way in. Each of those commands
+// takes what was offered and empties the offer.
+char* quillmark_session_offer(QuillmarkSession* session,
+                              QuillmarkFlavour flavour, uint32_t length);
 // Session::Paste of the offered text and HTML.
 QuillmarkResult* quillmark_session_paste(QuillmarkSession* session);
 // Session::Drop of `files` files, the one file being the offered name and

@@ -49,7 +49,8 @@ class PageSession {
     return Take(quillmark_session_cell(get(), column, row)).text;
   }
   void Offer(QuillmarkFlavour flavour, std::string_view bytes) {
-    quillmark_session_offer(get(), flavour, bytes.data(), Size(bytes));
+    bytes.copy(quillmark_session_offer(get(), flavour, Size(bytes)),
+               bytes.size());
   }
   Got Paste(std::string_view text, std::string_view html = {}) {
     Offer(kQuillmarkFlavourText, text);

@@ -186,9 +186,13 @@ export class Session {
     this.#withText(text, (p, n) => this.#call('load_settings_text', p, n));
   }
 
+  // The bytes go straight into the room the session makes for them; the
+  // memory is read after the call, which may have grown it.
   #offer({ text = '', html = '' }, file = null) {
-    const give = (flavour, bytes) => withBytes(this.#core, bytes, (p, n) =>
-      this.#call('offer', flavour, p, n));
+    const give = (flavour, bytes) => {
+      const room = this.#call('offer', flavour, bytes.length);
+      this.#core.HEAPU8.set(bytes, room);
+    };
     give(Flavour.text, encoder.encode(text));
     give(Flavour.html, encoder.encode(html));
     give(Flavour.fileName, encoder.encode(file?.name ?? ''));

@@ -46,11 +46,10 @@ function say(...messages) {
   }));
 }
 
-// A result of the session: its message, an error shown as one, then the
-// notice of the characters that became "?".
+// A command's result: its message, an error shown as one, then the notice
+// of the characters that became "?".
 function sayOutcome({ kind, message, replaced }) {
-  const shows = kind === 'notice' || kind === 'error';
-  say({ text: shows ? message : '', error: kind === 'error' }, { text: replaced });
+  say({ text: message, error: kind === 'error' }, { text: replaced });
 }
 
 // --- The table, the pane and the options shown --------------------------
