@@ -96,8 +96,10 @@ test('a width typed beyond 10000 becomes 10000, as in the window',
   const page = await browser.open();
   await typeInto(page, 'width', '99999');
   assert.equal(await page.inputValue('#width'), '10000');
+  await typeInto(page, 'material', '*');
   await typeRows(page, [['A', '1']]);
-  await waitForOutput(page, nativeChart([['A', '1']], ['--width', '10000']).text);
+  await waitForOutput(page,
+    nativeChart([['A', '1']], ['--width', '10000', '--material', '*']).text);
   await page.waitForFunction(
     () => (localStorage.getItem('quillmark.INI') ?? '').includes('10000'), null,
     { timeout: 6000 });
