@@ -62,7 +62,7 @@ TEST(InputRefusal, RefusesWhatIsTooLargeOrHoldsANulByte) {
       {"one byte more in a file", file, std::string(kMaxInputBytes + 1, 'A'),
        "ファイル 表.csv は大きすぎます（64 MiB まで）"},
       {"a NUL byte on line 3 after CR LF and a lone CR", input,
-       std::string("A,1\r\nB,2\rC\0,3", 14),
+       std::string("A,1\r\nB,2\rC\0,3", 13),
        "標準入力の 3 行目に NUL バイトがあります"},
       {"a NUL byte in a file", file, std::string("\0", 1),
        "ファイル 表.csv の 1 行目に NUL バイトがあります"},
