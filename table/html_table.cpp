@@ -168,6 +168,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 class CellCollector {
  public:
   bool InCell() const { return in_cell_; }
+  bool HasCell() const { return has_cell_; }
 
   void StartRow() {
     EndRow();
@@ -187,6 +188,7 @@ class CellCollector {
     EndCell();
     if (!in_row_) StartRow();
     in_cell_ = true;
+    has_cell_ = true;
     cell_start_ = texts_.size();
     space_pending_ = false;
   }
@@ -271,6 +273,7 @@ class CellCollector {
   std::size_t cell_start_ = 0;
   bool in_row_ = false;
   bool in_cell_ = false;
+  bool has_cell_ = false;
   bool space_pending_ = false;
 };
 
@@ -333,6 +336,7 @@ std::optional<TableRows> ReadHtmlTable(std::string_view utf8_html) {
     if (token.kind == Token::Kind::kStartTag && NameIs(token.text, "table")) {
       CellCollector cells;
       ReadTable(scanner, cells);
+      if (!cells.HasCell()) return std::nullopt;
       return std::move(cells).Rows();
     }
   }

@@ -19,7 +19,9 @@ namespace quillmark {
 using TableRows = std::vector<std::vector<std::string>>;
 
 // The rows of the first table in `utf8_html`, the clipboard's text/html
-// flavour as UTF-8; std::nullopt when it holds no table.
+// flavour as UTF-8; std::nullopt when it holds no table, or when its first
+// table holds no cell (<table></table>, rows without cells): such a table
+// has nothing to paste, and the text beside it is what the user copied.
 //
 // A leading byte order mark is skipped. The charset the HTML names in a
 // <meta> element is not read: the clipboard's HTML reaches the caller decoded

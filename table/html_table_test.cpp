@@ -74,7 +74,11 @@ TEST(ReadHtmlTable, FindsTheFirstTableAndItsRowsAndCells) {
       {"empty input", "", std::nullopt},
       {"table in a comment", "<!-- <table><tr><td>a</table> -->", std::nullopt},
       {"table in a script", "<script>'<table>'</script>", std::nullopt},
-      {"table without rows", "<table></table>", Utf8Rows{}},
+      // A table with no cell has nothing to paste: the text beside it is
+      // pasted instead.
+      {"table without rows", "<table></table>", std::nullopt},
+      {"rows without cells", "<table><tr></tr><tbody><tr></table>",
+       std::nullopt},
       {"two cells", "<table><tr><td>a</td><td>b</td></tr></table>",
        Utf8Rows{{"a", "b"}}},
       {"end tags left out", "<table><tr><td>a<td>b<tr><td>c<td>d",
