@@ -19,8 +19,9 @@ using Utf8Rows = std::vector<std::vector<std::string>>;
 TableRows InCp932(const Utf8Rows& rows) {
   TableRows converted;
   for (const auto& row : rows) {
-    auto& cells = converted.emplace_back();
+    std::vector<std::string> cells;
     for (const std::string& cell : row) cells.push_back(Utf8ToCp932(cell));
+    converted.push_back(cells);
   }
   return converted;
 }
@@ -211,6 +212,29 @@ TEST(ReadHtmlTable, GivesEachCellTheTextABrowserShowsOnOneLine) {
        Utf8Rows{{"冠 加"}}},
   };
   for (const ReadCase& c : cases) ExpectRead(c);
+}
+
+// A long cell's text is converted a piece at a time; wherever a piece ends,
+// in a character or among bytes that are no UTF-8, the text comes out as
+// one conversion of it would give.
+TEST(ReadHtmlTable, ALongCellConvertsAsAWhole) {
+  // Two sequences cut short, "\xE3\x81" and "\xFF\x80".
+  const std::string mixed =
+      "あ\xE3\x81"
+      "bい\xFF\x80"
+      "c";
+  const std::string converted = "\x82\xA0??b\x82\xA2??c";
+  for (std::size_t shift = 0; shift < 8; ++shift) {
+    std::string text(std::size_t{64} * 1024 - shift, 'a');
+    std::string expected = text;
+    for (int i = 0; i < 3; ++i) {
+      text += mixed;
+      expected += converted;
+    }
+    const std::optional<TableRows> rows = ReadHtmlTable("<table><td>" + text);
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_TRUE(rows->Cells() == Utf8Rows{{expected}}) << "shift " << shift;
+  }
 }
 
 // No nesting is too deep and no input too odd: the reader counts tables
