@@ -31,12 +31,23 @@
 //   other-writable file of the user's own is read, since its entries grant
 //   nothing and its owner chose to share it.
 //
-// What a save writes through, beside the file: a temporary with a name no
-// one can guess, created exclusively and locked until it takes the file's
-// place (settings/temporary_file.h has the exact rule). A later save removes
-// the temporaries that no save holds locked, those of saves that were
-// killed, and nothing else: nothing in the folder that is not a regular
-// file of the user's own, under whatever name, is ever in a save's way.
+// What a save writes through, beside the file (settings/temporary_file.h
+// makes them):
+// - A temporary named "<name>.<16 lower-case hexadecimal digits>.tmp", the
+//   digits drawn from the system's random source, created exclusively
+//   (O_EXCL, never through a link); a name already taken, by anything,
+//   gives way to a fresh one. So no one can guess the next name, and
+//   nothing put in the folder stands in the way.
+// - Its save locks it (flock) right after creating it, before writing
+//   anything, and holds the lock until it has taken the file's place; one
+//   removed as a leftover in that instant is noticed, and another made. A
+//   save that ends in any way, killed included, lets the lock go with its
+//   process.
+// - After a success, the save removes the leftovers of its file: regular
+//   files of the running user's, named in exactly that form, that no
+//   process holds locked. Nothing else in the folder is ever removed:
+//   another user's file, a folder, a FIFO, a link, a device, a socket, or a
+//   name of another form.
 // No process id takes part, so copies of the program in separate PID
 // namespaces (containers, sandboxes) may save the same file at once.
 #pragma once

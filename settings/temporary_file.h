@@ -8,9 +8,10 @@
 //   the digits drawn from the system's random source (getrandom) for each
 //   one, and created exclusively (O_EXCL, never through a link). A name
 //   already taken, by anything at all, gives way to a freshly drawn one.
-// - Its save holds an exclusive lock (flock) on it from before it has
-//   content until it is renamed or removed; a save that ends in any way,
-//   killed included, lets the lock go with its process.
+// - Its save locks it (flock, exclusive) right after creating it, before
+//   writing anything, and holds the lock until it is renamed or removed; a
+//   save that ends in any way, killed included, lets the lock go with its
+//   process.
 // - A leftover is a temporary that no process holds locked: a regular file
 //   of the running user's (the effective user id), named in exactly that
 //   form. A save removes the leftovers of its file after it succeeds, each
