@@ -148,10 +148,12 @@ class PathWalk {
     const std::optional<std::string> text = LinkText(link);
     if (!text || (last && NameOf(*text).empty())) return false;
     if (text->starts_with('/') && !StartAt(*text)) return false;
-    const std::deque<std::string> names = NamesOf(*text);
-    for (auto name = names.rbegin(); name != names.rend(); ++name) {
-      steps_.push_front({*name, false});
+    std::deque<Step> from_link;
+    for (std::string& name : NamesOf(*text)) {
+      from_link.push_back({std::move(name), false});
     }
+    steps_.insert(steps_.begin(), std::make_move_iterator(from_link.begin()),
+                  std::make_move_iterator(from_link.end()));
     return true;
   }
 

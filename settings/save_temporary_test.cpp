@@ -199,9 +199,9 @@ TEST(SaveTemporaries, EveryTakenNameGivesWayToTheNextOne) {
                     nowhere));
   const auto before = Planted(folder.Path());
 
-  std::vector<std::string> sequence;
-  for (const auto& taken : planted) sequence.push_back(taken.first);
-  sequence.insert(sequence.end(), {"0000000000000004", "00000000000000ff"});
+  const std::vector<std::string> sequence = {
+      "0000000000000000", "0000000000000001", "0000000000000002",
+      "0000000000000003", "0000000000000004", "00000000000000ff"};
   std::size_t drawn = 0;
   std::optional<temporary_file::Temporary> temporary = temporary_file::Create(
       fd.get(), kFile, 0600, [&] { return sequence.at(drawn++); });
@@ -268,7 +268,7 @@ TEST(SaveTemporaries, AnotherUserCannotBlockASaveInASharedFolder) {
           {TemporaryName("4444444444444444"), Kind::kRegularFile},
       };
       for (const auto& [name, kind] : plants) {
-        if (!Plant(shared + "/" + name, kind, path)) return 1;
+        if (!Plant(std::filesystem::path(shared) / name, kind, path)) return 1;
       }
       return 0;
     });

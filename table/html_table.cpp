@@ -267,7 +267,7 @@ class CellCollector {
 
   void EndCell() {
     if (!in_cell_) return;
-    texts_.Append(std::string_view("", 1));
+    texts_.Append(std::string_view("\0", 1));
     ++cells_in_row_;
     in_cell_ = false;
   }

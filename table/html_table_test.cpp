@@ -20,6 +20,7 @@ TableRows InCp932(const Utf8Rows& rows) {
   TableRows converted;
   for (const auto& row : rows) {
     std::vector<std::string> cells;
+    cells.reserve(row.size());
     for (const std::string& cell : row) cells.push_back(Utf8ToCp932(cell));
     converted.push_back(cells);
   }

@@ -169,6 +169,7 @@ int main() {
   bool input_open = true;
   while (input_open) {
     std::vector<pollfd> watched;
+    watched.reserve(local.size() + connections.size() + 1);
     for (IceListenObj listener : local) {
       watched.push_back({IceGetListenConnectionNumber(listener), POLLIN, 0});
     }
