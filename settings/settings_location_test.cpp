@@ -16,6 +16,7 @@
 #include <string>
 
 #include "settings/settings.h"
+#include "settings/test_users.h"
 #include "testsupport/temp_folder.h"
 
 namespace quillmark {
@@ -90,54 +91,44 @@ TEST(SettingsLocation, APortableCopyHoldsTheFileUnlessTheUserHasOne) {
 // still theirs: the first load finds nothing it can read beside the
 // program, the save goes to the per-user file, and the next load reads it.
 TEST(SettingsLocation, AnUnreadableFolderOfTheUsersOwnIsAPortableCopys) {
-  const passwd* nobody = ::getpwnam("nobody");
-  if (::geteuid() != 0 || nobody == nullptr) {
-    GTEST_SKIP() << "needs root and the user nobody";
-  }
+  const auto nobody = test_users::NobodyWhenRoot();
+  if (!nobody) GTEST_SKIP() << "needs root and the user nobody";
   TempFolder folder;
   ::chmod(folder.Path().c_str(), 0755);
   const std::string program_folder = folder.File("program");
   const std::string config = folder.File("config");
   for (const std::string& made : {program_folder, config}) {
     ASSERT_TRUE(std::filesystem::create_directory(made));
-    ASSERT_EQ(::chown(made.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    test_users::ChangeOwner(made, *nobody);
   }
   const std::string program = program_folder + "/quillmark";
   const SettingsFile own(config + "/quillmark/quillmark.INI", 2);
   ::chmod(program_folder.c_str(), 0000);
 
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 ||
-        ::setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0 ||
-        ::setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) != 0) {
-      ::_exit(10);
-    }
+  const int status = test_users::InChild([&] {
+    if (!test_users::BecomeUser(*nobody)) return 10;
     const auto environment = EnvironmentOf({{"XDG_CONFIG_HOME", config}});
     SettingsLocation location = LocateSettings(program, environment);
     if (!(location.load == SettingsFile(program + ".INI")) ||
         !(location.save == own)) {
-      ::_exit(11);
+      return 11;
     }
     DataTable table;
     table.TableCell(0, 1, "mine");
     try {
       SaveSettings(location.save, table, SettingsRecord{});
     } catch (...) {
-      ::_exit(12);
+      return 12;
     }
     location = LocateSettings(program, environment);
     DataTable again;
     LoadSettings(location.load, again, "");
-    ::_exit(location.load == own && again.TableCell(0, 1) == "mine" ? 0 : 13);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
+    return location.load == own && again.TableCell(0, 1) == "mine" ? 0 : 13;
+  });
   ::chmod(program_folder.c_str(), 0755);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0)
-      << "10: no user change, 11: not a portable copy's files, 12: save "
-         "failed, 13: the saved file not read back";
+  EXPECT_EQ(status, 0) << "10: no user change, 11: not a portable copy's "
+                          "files, 12: save failed, 13: the saved file not "
+                          "read back";
 }
 
 // Root's own program folders: root could write beside the program, and a
