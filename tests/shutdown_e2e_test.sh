@@ -23,7 +23,8 @@ table=$'Kyoto,5\nSapporo,9\n'
 read_only_content=$'[Setting]\r\nFontSize=12\r\n'
 
 # Starts a copy of the program in the new folder $1, its standard error in
-# $1.err, and pastes the table into it. Sets APP_PID and WINDOW.
+# $1.err, and pastes the table into it; $2 names the step in a failure.
+# Sets APP_PID and WINDOW.
 start_and_paste() {
   local app=$1
   mkdir -p "$app"
@@ -34,8 +35,7 @@ start_and_paste() {
   xdotool windowfocus --sync "$WINDOW"
   put_on_clipboard "$table"
   xdotool key alt+p
-  # The paste is done once the grid shows the table's first label: the
-  # chart it draws comes from the pasted rows.
+  # The paste is done once the chart of the pasted rows can be copied.
   check_copied_chart "$2: paste" "$table"
 }
 
