@@ -242,6 +242,10 @@ void TMain::showEvent(QShowEvent* event) {
 // A save that fails keeps the window open, but never locks the user in: the
 // box asks whether to close without saving.
 void TMain::closeEvent(QCloseEvent* event) {
+  if (saved_for_close_) {
+    event->accept();
+    return;
+  }
   try {
     FormClose();
     event->accept();
@@ -377,6 +381,18 @@ void TMain::FormClose() {
   SettingsStore store(SettingsFiles().save);
   session_.WriteSettings(store);
   store.Commit();
+}
+
+std::optional<std::string> TMain::CloseWithoutAsking() {
+  std::optional<std::string> failure;
+  try {
+    FormClose();
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  saved_for_close_ = true;
+  close();
+  return failure;
 }
 
 // The width field is read only when the session renders (a render that

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ class TMain : public QWidget {
   // be written. The close then asks whether to close without saving, and
   // stays refused unless the user says so.
   void FormClose();
+  // Closes the window as the exit button does, for an end that no one is
+  // there to answer (a signal, a logout): a save that fails asks nothing,
+  // and the window closes all the same. The failed save's message, if any.
+  std::optional<std::string> CloseWithoutAsking();
   void Timer1Timer();
   // The shared change handler of every option control: the controls' options
   // go to the session, which decides what the change switches on.
@@ -157,6 +162,7 @@ class TMain : public QWidget {
   Session session_;
   MessageDisplay& messages_;
   bool shown_ = false;
+  bool saved_for_close_ = false;  // by CloseWithoutAsking
   std::string settings_path_;
 };
 
