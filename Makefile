@@ -2,12 +2,15 @@
 # make test  - install what is missing, then build and run every test: the
 #              unit and end-to-end tests (build), the unit tests again under
 #              AddressSanitizer and UBSan (build-asan), and the WebAssembly
-#              build's tests under node and its page in headless Chromium
-#              (build-web). The three builds run side by side, then their
-#              tests; each part's output is shown whole when it ends.
+#              build's tests under node and its page in Chromium, Firefox
+#              ESR and WebKitGTK (build-web). The three builds run side by
+#              side, then their tests; each part's output is shown whole
+#              when it ends.
 # make unit-test, asan-test, web-test, browser-test - one part of make test
 # make web   - build the core, quillmark-chart and the page's module for
 #              WebAssembly into build-web (emscripten)
+# make browser-test - the page end to end in Chromium, Firefox ESR and
+#              WebKitGTK (part of make test; QUILLMARK_ENGINES=webkit,... for some)
 # make bench-page - the page's first chart, redraw and size in Chromium
 # make differential - the whole comparison of the WebAssembly build with the
 #              native one (10,000 chart cases; make test runs 1,000)
@@ -94,7 +97,8 @@ web-test: build web
 differential: build web
 	bash scripts/differential $(BUILD) $(WEB_BUILD) 10000
 
-# The page, opened from file:// in Debian's Chromium, typed into, pasted
+# The page, opened from file:// in Chromium, Firefox ESR and WebKitGTK (each
+# on a private Xvfb), typed into, also through a real input method, pasted
 # into, copied from, reloaded and served over HTTP, and held against
 # quillmark-chart and the window.
 browser-test: build web

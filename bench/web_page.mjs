@@ -1,5 +1,5 @@
-// The page's speed and size in headless Chromium, opened from file:// as a
-// user opens the offline page: the first chart after opening with a kept
+// The page's speed and size in Chromium (or the one engine QUILLMARK_ENGINES
+// names), opened from file:// as a user opens the offline page: the first chart after opening with a kept
 // 50-row table (navigation start to the "quillmark-first-chart" mark), the
 // redraw of that table at a tick (the "quillmark-redraw" measure), and the
 // bytes of the site without its font, and of the font. Prints the figures
@@ -11,7 +11,7 @@
 import { readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 import {
-  offerOnClipboard, openComposer, rowCount, siteDir, waitForAnyOutput, withBrowser,
+  offerOnClipboard, openComposer, reload, rowCount, siteDir, waitForAnyOutput, withBrowser,
 } from '../tests/browser/harness.mjs';
 
 const runs = 9;
@@ -41,8 +41,9 @@ async function keepFullTable(browser, page) {
   const composer = await openComposer(browser);
   await offerOnClipboard(composer, { 'text/plain': fullTable });
   await composer.close();
+  await page.bringToFront();
   await page.click('#label-1');
-  await page.keyboard.press('Control+V');
+  await page.press('Control+V');
   await waitForAnyOutput(page);
 }
 
@@ -53,11 +54,11 @@ async function redrawTimes(page) {
     const before = await page.evaluate(
         () => performance.getEntriesByName('quillmark-redraw').length);
     await page.click('#value-1');
-    await page.keyboard.press('Control+A');
-    await page.keyboard.type(String(100 + run));
-    await page.waitForFunction(count =>
+    await page.press('Control+A');
+    await page.type(String(100 + run));
+    await page.waitFor(count =>
       performance.getEntriesByName('quillmark-redraw').length > count, before,
-    { timeout: 6000, polling: 50 });
+    { timeout: 6000, what: 'a redraw' });
     times.push(await page.evaluate(
         () => performance.getEntriesByName('quillmark-redraw').at(-1).duration));
   }
@@ -68,10 +69,10 @@ async function redrawTimes(page) {
 async function firstChartTimes(page) {
   const times = [];
   for (let run = 0; run < runs; ++run) {
-    await page.reload();
-    await page.waitForFunction(
+    await reload(page);
+    await page.waitFor(
         () => performance.getEntriesByName('quillmark-first-chart').length > 0,
-        null, { timeout: 6000, polling: 10 });
+        null, { timeout: 6000, what: 'the first chart' });
     times.push(await page.evaluate(
         () => performance.getEntriesByName('quillmark-first-chart')[0].startTime));
   }
@@ -80,7 +81,7 @@ async function firstChartTimes(page) {
 
 let firstChart;
 let redraw;
-await withBrowser(async browser => {
+await withBrowser(process.env.QUILLMARK_ENGINES || 'chromium', async browser => {
   const page = await browser.open();
   await keepFullTable(browser, page);
   redraw = await redrawTimes(page);

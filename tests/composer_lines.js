@@ -14,7 +14,9 @@ function halfWidth(element) {
 
 // The text of `composer` as the screen shows it, line by line: each
 // character's box in document order, a new line where a box starts below
-// the line so far. A no-break space reads as a space.
+// the line so far. A no-break space reads as a space. A character's box is
+// the last of its range's boxes that has a width: WebKit gives the first
+// character of a line an empty box at the end of the line before, too.
 function screenLines(composer) {
   const lines = [];
   const range = document.createRange();
@@ -26,8 +28,8 @@ function screenLines(composer) {
       range.setStart(node, start);
       range.setEnd(node, end);
       start = end;
-      const box = range.getBoundingClientRect();
-      if (character === '\n' || box.width === 0) continue;
+      const box = [...range.getClientRects()].filter(rect => rect.width > 0).at(-1);
+      if (character === '\n' || !box) continue;
       let line = lines[lines.length - 1];
       if (!line || (box.top + box.bottom) / 2 > line.bottom) {
         line = {text: '', left: box.left, right: box.right,

@@ -1,22 +1,21 @@
 // The copy button, pasted where the chart is read: a rich-text mail composer
-// whose own font is proportional. The clipboard's text/plain must be the
-// window's copy byte for byte (the chart's lines joined by CR LF, HTML-safe
-// spaces when chosen), and its text/html must keep every line as wide as
-// its code page 932 columns times one half-width character, without
-// "&nbsp" showing. The plain text alone in the composer must measure wrong,
+// whose own font is proportional. The clipboard's text/plain, as the X
+// server holds it for any program, must be the window's copy byte for byte
+// (the chart's lines joined by CR LF, HTML-safe spaces when chosen), and
+// its text/html must keep every line as wide as its code page 932 columns
+// times one half-width character, without "&nbsp" showing. The plain text alone in the composer must measure wrong,
 // so the measure is known to see the fault it guards against.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
 import {
-  limits, nativeChart, offerOnClipboard, openComposer, pasteIntoComposer,
-  typeRows, waitForOutput, withBrowser,
+  engineTest, nativeChart, offerOnClipboard, openComposer, pasteIntoComposer,
+  typeRows, waitForOutput,
 } from './harness.mjs';
 
 const table = [['東京', '12'], ['大阪', '-7'], ['R&D <b>', '3.5'], ['Nagoya', '-2']];
 const crLf = lines => lines.join('\r\n');
 
-test('the copy gives the window\'s text/plain and a text/html that stays aligned in a composer',
-    limits, () => withBrowser(async browser => {
+engineTest('the copy gives the window\'s text/plain and a text/html that stays aligned in a composer',
+    async browser => {
   const page = await browser.open();
   const composer = await openComposer(browser);
   await typeRows(page, table);
@@ -26,8 +25,9 @@ test('the copy gives the window\'s text/plain and a text/html that stays aligned
   await page.bringToFront();
   await page.click('#copy');
   let pasted = await pasteIntoComposer(composer, chart);
-  assert.equal(pasted.plain, crLf(chart.lines), 'text/plain');
-  assert.match(pasted.html, /<pre[\s>]/, 'text/html is no <pre>');
+  assert.equal(pasted.clipboard.plain, crLf(chart.lines), 'text/plain');
+  assert.match(pasted.clipboard.html, /<pre[\s>]/, 'text/html is no <pre>');
+  assert.match(pasted.html, /<pre[\s>]/, 'the pasted text/html is no <pre>');
   assert.equal(pasted.report, 'aligned', 'the chart pasted in the composer');
 
   // With HTML-safe spaces the plain text changes, the HTML's chart does not.
@@ -35,7 +35,7 @@ test('the copy gives the window\'s text/plain and a text/html that stays aligned
   await page.click('#asHtml');
   await page.click('#copy');
   pasted = await pasteIntoComposer(composer, chart);
-  assert.equal(pasted.plain, crLf(nativeChart(table, ['--html']).lines),
+  assert.equal(pasted.clipboard.plain, crLf(nativeChart(table, ['--html']).lines),
       'text/plain with HTML-safe spaces');
   assert.equal(pasted.report, 'aligned', 'the chart with HTML-safe spaces in the composer');
 
@@ -43,4 +43,4 @@ test('the copy gives the window\'s text/plain and a text/html that stays aligned
   await offerOnClipboard(composer, { 'text/plain': crLf(chart.lines) });
   pasted = await pasteIntoComposer(composer, chart);
   assert.match(pasted.report, /^misaligned: /, 'the plain text alone should measure wrong');
-}));
+});

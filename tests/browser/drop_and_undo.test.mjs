@@ -6,11 +6,10 @@
 // clear, the table and the pane together, and a second Ctrl+Z does it
 // again; a cell typed after the command is never undone by it.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
 import {
-  clearedGridWith, gridRows, limits, nativeChart, offerOnClipboard,
+  clearedGridWith, engineTest, gridRows, nativeChart, offerOnClipboard,
   openComposer, output, toCp932, typeInto, typeRows, waitForGrid,
-  waitForNotice, waitForOutput, withBrowser,
+  waitForNotice, waitForOutput,
 } from './harness.mjs';
 
 // Drops `files` ([{ name, bytes }]) on the grid as a file manager does:
@@ -18,20 +17,17 @@ import {
 // real drop reaches the page only when its dragover is cancelled, and the
 // browser opens the file itself unless the drop is.
 async function dropFiles(page, files) {
-  const dataTransfer = await page.evaluateHandle(list => {
+  const taken = await page.evaluate(list => {
     const data = new DataTransfer();
     for (const { name, bytes } of list) {
       data.items.add(new File([new Uint8Array(bytes)], name, { type: 'text/plain' }));
     }
-    return data;
-  }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
-  const taken = await page.evaluate(data => {
     const target = document.getElementById('gridBox');
     const fire = type => !target.dispatchEvent(new DragEvent(type,
         { dataTransfer: data, bubbles: true, cancelable: true, composed: true }));
     fire('dragenter');
     return { dragover: fire('dragover'), drop: fire('drop') };
-  }, dataTransfer);
+  }, files.map(({ name, bytes }) => ({ name, bytes: [...bytes] })));
   assert.deepEqual(taken, { dragover: true, drop: true }, 'the page takes the drop');
 }
 
@@ -64,8 +60,8 @@ const refused = [
   ['two files', [shiftJisFile, utf8File], 'ファイルは 1 つずつドロップしてください.'],
 ];
 
-test('a dropped Shift-JIS or UTF-8 file is pasted; a file that is no text is refused and changes nothing',
-    limits, () => withBrowser(async browser => {
+engineTest('a dropped Shift-JIS or UTF-8 file is pasted; a file that is no text is refused and changes nothing',
+    async browser => {
   const page = await browser.open();
 
   await dropFiles(page, [shiftJisFile]);
@@ -95,17 +91,17 @@ test('a dropped Shift-JIS or UTF-8 file is pasted; a file that is no text is ref
 
   // What the undo kept is still the table before the last good drop.
   await page.click('#label-1');
-  await page.keyboard.press('Control+z');
+  await page.press('Control+z');
   assert.deepEqual(await screen(page), beforeUtf8, 'Ctrl+Z after the refused drops');
-}));
+});
 
 async function undoKey(page) {
   await page.click('#label-5');
-  await page.keyboard.press('Control+z');
+  await page.press('Control+z');
 }
 
-test('Ctrl+Z in the grid undoes the last paste or clear, table and pane, and a second one redoes it',
-    limits, () => withBrowser(async browser => {
+engineTest('Ctrl+Z in the grid undoes the last paste or clear, table and pane, and a second one redoes it',
+    async browser => {
   const page = await browser.open();
   const composer = await openComposer(browser);
   const typed = [['東京', '12'], ['大阪', '-7']];
@@ -138,8 +134,8 @@ test('Ctrl+Z in the grid undoes the last paste or clear, table and pane, and a s
 
   // A cell typed since is the last change: the clear is undone no more.
   await typeInto(page, 'label-4', 'Nara');
-  await page.keyboard.press('Enter');
-  await page.keyboard.press('Control+z');
+  await page.press('Enter');
+  await page.press('Control+z');
   const typedAfter = clearedGridWith([...pasted, ['Nara', '0']]);
   assert.deepEqual(await gridRows(page), typedAfter, 'Ctrl+Z in another cell after typing');
-}));
+});

@@ -9,10 +9,9 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { test } from 'node:test';
 import {
-  clearedGridWith, gridRows, limits, nativeChart, offerOnClipboard,
-  openComposer, output, repo, typeRows, waitForOutput, withBrowser,
+  clearedGridWith, engineTest, gridRows, innerText, nativeChart, offerOnClipboard,
+  openComposer, output, repo, typeRows, waitForOutput,
 } from './harness.mjs';
 
 const fixture = name => readFileSync(path.join(repo, 'table/testdata', name), 'utf8');
@@ -20,11 +19,11 @@ const fixture = name => readFileSync(path.join(repo, 'table/testdata', name), 'u
 async function pasteInto(page, cell) {
   await page.bringToFront();
   await page.click(`#${cell}`);
-  await page.keyboard.press('Control+V');
+  await page.press('Control+V');
 }
 
-test('a block of spreadsheet cells pasted in row 2 fills the grid from there',
-    limits, () => withBrowser(async browser => {
+engineTest('a block of spreadsheet cells pasted in row 2 fills the grid from there',
+    async browser => {
   const page = await browser.open();
   const composer = await openComposer(browser);
   await typeRows(page, [['東京', '12']]);
@@ -33,7 +32,7 @@ test('a block of spreadsheet cells pasted in row 2 fills the grid from there',
   const table = [['東京', '12'], ['札幌', '9'], ['福岡', '3.5'], ['Kobe', '-2']];
   assert.deepEqual(await gridRows(page), clearedGridWith(table));
   await waitForOutput(page, nativeChart(table).text);
-}));
+});
 
 // name, fixture, plain text the copy offers beside it, the table it holds
 const htmlCopies = [
@@ -48,24 +47,26 @@ const htmlCopies = [
 ];
 
 for (const [name, file, plain, table] of htmlCopies) {
-  test(`a table copied from ${name} (text/html) fills the grid cell for cell`,
-      limits, () => withBrowser(async browser => {
+  engineTest(`a table copied from ${name} (text/html) fills the grid cell for cell`,
+      async browser => {
     const page = await browser.open();
     const composer = await openComposer(browser);
     await offerOnClipboard(composer, { 'text/plain': plain, 'text/html': fixture(file) });
     await pasteInto(page, 'label-1');
     assert.deepEqual(await gridRows(page), clearedGridWith(table));
-  }));
+  });
 }
 
-test('the paste button without leave to read the clipboard says to press Ctrl+V, which pastes',
-    limits, () => withBrowser(async browser => {
-  await browser.context.clearPermissions();
+engineTest('the paste button without leave to read the clipboard says to press Ctrl+V, which pastes',
+    async browser => {
   const page = await browser.open();
-  assert.notEqual(
-      await page.evaluate(async () =>
-        (await navigator.permissions.query({ name: 'clipboard-read' })).state),
-      'granted', 'the clipboard may still be read');
+  assert.notEqual(await page.evaluate(async () => {
+    try {
+      return (await navigator.permissions.query({ name: 'clipboard-read' })).state;
+    } catch {
+      return 'not asked by this engine';
+    }
+  }), 'granted', 'the clipboard may still be read');
   const composer = await openComposer(browser);
   const typed = [['東京', '12'], ['大阪', '-7']];
   await typeRows(page, typed);
@@ -75,18 +76,26 @@ test('the paste button without leave to read the clipboard says to press Ctrl+V,
   await page.bringToFront();
   await page.click('#paste');
   // The refusal comes as the clipboard's read fails, after the click.
-  await page.waitForFunction(() => document.getElementById('notice').innerText.trim() !== '',
-      null, { timeout: 3000 }).catch(() => {});
+  await page.waitFor(() => document.getElementById('notice').innerText.trim() !== '')
+      .catch(() => {});
   assert.deepEqual(await gridRows(page), clearedGridWith(typed), 'the grid after the button');
   assert.equal(await output(page), nativeChart(typed).text, 'the pane after the button');
-  assert.match(await page.innerText('#notice'), /Ctrl\+V/, 'the notice after the button');
+  assert.match(await innerText(page, '#notice'), /Ctrl\+V/, 'the notice after the button');
 
   // Outside the grid and the fields, as the notice says.
-  await page.click('#window', { position: { x: 10, y: 60 } });
-  await page.keyboard.press('Control+V');
+  await page.click('#window', { at: { x: 10, y: 60 } });
+  await page.press('Control+V');
   const held = [['札幌', '9'], ['福岡?', '3.5']];
   assert.deepEqual(await gridRows(page), clearedGridWith(held), 'the grid after Ctrl+V');
-  assert.equal((await page.innerText('#notice')).trim(),
+  assert.equal((await innerText(page, '#notice')).trim(),
       '次の文字はシフト JIS にないため ? に置き換えました: 😀', 'the notice after Ctrl+V');
   await waitForOutput(page, nativeChart(held).text);
-}));
+}, {
+  clipboard: false,
+  skip: {
+    firefox: 'Firefox has no leave to withhold: each read asks with a Paste menu of its own, ' +
+      'and what a page of the same origin copied (the composer here) is read without asking',
+    webkit: 'WebKit has no leave to withhold: each read asks with a Paste menu of its own, ' +
+      'as Safari does, which waits for a person',
+  },
+});

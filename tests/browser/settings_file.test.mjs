@@ -9,35 +9,39 @@ import { execFile } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import {
-  buildDir, fromCp932, limits, nativeChart, openComposer, pasteIntoComposer,
-  tableText, toCp932, typeInto, typeRows, waitForGrid, waitForOutput,
-  withBrowser,
+  buildDir, engineTest, fromCp932, isChecked, nativeChart, openComposer,
+  pasteIntoComposer, tableText, toCp932, typeInto, typeRows, value, waitForGrid,
+  waitForOutput,
 } from './harness.mjs';
 
 const desktopScript = fileURLToPath(new URL('desktop_settings.sh', import.meta.url));
 
 async function saveSettings(page) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saveIni')]);
-  assert.equal(download.suggestedFilename(), 'quillmark.INI');
-  return readFileSync(await download.path());
+  const { name, bytes } = await page.download(() => page.click('#saveIni'));
+  assert.equal(name, 'quillmark.INI');
+  return bytes;
 }
 
-// Opens the settings file `file` through the page's open control, an
-// <input type=file> itself or a button that asks for a file.
-async function openSettings(page, file) {
-  const isInput = await page.$eval('#openIni',
-      element => element.tagName === 'INPUT' && element.type === 'file');
-  if (isInput) {
-    await page.setInputFiles('#openIni', file);
-    return;
-  }
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#openIni')]);
-  await chooser.setFiles(file);
-}
+// Opens the settings file `file` through the page's open control.
+const openSettings = (page, file) => page.chooseFile('#openIni', file);
+
+// What of a copied text/html each engine puts on the clipboard as the page
+// gave it. Firefox writes a charset header of its own before it. WebKit
+// writes the HTML anew, as Safari does, with the computed style of each
+// element: the text of the chart's <pre> and its fonts must be the
+// window's.
+const htmlAsWritten = {
+  chromium: html => html,
+  firefox: html => html.replace(/^<meta http-equiv="content-type" content="text\/html; charset=utf-8">/, ''),
+  webkit: html => {
+    const pre = html.replaceAll('&quot;', '\'').match(/<pre\b[^>]*>([^]*)<\/pre>/);
+    const fonts = pre?.[0].match(/font-family:\s*([^;"]+)/)?.[1];
+    return { text: pre?.[1].replaceAll('\r\n', '\n'), fonts: fonts?.replaceAll('\'', '').trim() };
+  },
+};
 
 // The file is code page 932 with CR LF after every line.
 function assertSettingsFile(bytes, what) {
@@ -48,11 +52,11 @@ function assertSettingsFile(bytes, what) {
       `${what}: not CR LF`);
 }
 
-test('a settings file saved by the page loads in the window, and the window\'s in the page',
-    limits, async () => {
+engineTest('a settings file saved by the page loads in the window, and the window\'s in the page',
+    async browser => {
   const folder = mkdtempSync(path.join(tmpdir(), 'quillmark-portable-'));
   try {
-    await withBrowser(browser => pageAndWindow(browser, folder));
+    await pageAndWindow(browser, folder);
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
@@ -83,8 +87,10 @@ async function pageAndWindow(browser, folder) {
   // The window drew the page's chart, with the page's options.
   const copied = readFileSync(path.join(folder, 'copied.txt'), 'utf8');
   assert.equal(copied, chart.lines.join('\r\n'), 'the window\'s copy of the loaded chart');
-  assert.equal(pageCopy.plain, copied, 'the page\'s text/plain against the window\'s');
-  assert.equal(pageCopy.html, readFileSync(path.join(folder, 'copied.html'), 'utf8'),
+  assert.equal(pageCopy.clipboard.plain, copied, 'the page\'s text/plain against the window\'s');
+  const windowHtml = readFileSync(path.join(folder, 'copied.html'), 'utf8');
+  const asWritten = htmlAsWritten[browser.engine];
+  assert.deepEqual(asWritten(pageCopy.clipboard.html), asWritten(windowHtml),
       'the page\'s text/html against the window\'s');
 
   const written = readFileSync(path.join(folder, 'quillmark.INI'));
@@ -93,10 +99,10 @@ async function pageAndWindow(browser, folder) {
       'the window\'s file holds the table pasted into the window');
   await openSettings(page, path.join(folder, 'quillmark.INI'));
   await waitForGrid(page, table2);
-  assert.equal(await page.inputValue('#material'), '*');
-  assert.equal(await page.inputValue('#unit'), '円');
-  assert.equal(await page.inputValue('#width'), '50');
-  assert.ok(await page.isChecked('#writeUnit'), 'the unit is written');
+  assert.equal(await value(page, '#material'), '*');
+  assert.equal(await value(page, '#unit'), '円');
+  assert.equal(await value(page, '#width'), '50');
+  assert.ok(await isChecked(page, '#writeUnit'), 'the unit is written');
   await waitForOutput(page, nativeChart(table2, options).text);
   assert.ok((await saveSettings(page)).equals(written),
       'the page saves the window\'s file as it opened it');

@@ -6,9 +6,9 @@ import assert from 'node:assert/strict';
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
-import { test } from 'node:test';
+import { after } from 'node:test';
 import {
-  limits, nativeChart, siteDir, typeRows, waitForOutput, withBrowser,
+  engineTest, nativeChart, siteDir, typeRows, waitForOutput,
 } from './harness.mjs';
 
 // What a static server says a file is; WebAssembly must be application/wasm
@@ -45,20 +45,18 @@ async function serve(root, missing) {
   return server;
 }
 
-test('served by a static HTTP server the page works and asks only that server',
-    limits, async () => {
-  const missing = [];
-  const server = await serve(siteDir, missing);
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  try {
-    await withBrowser(async browser => {
-      const page = await browser.open(`${origin}/`);
-      const table = [['東京', '12'], ['大阪', '-7']];
-      await typeRows(page, table);
-      await waitForOutput(page, nativeChart(table).text);
-    }, { allowedOrigins: [origin] });
-    assert.deepEqual(missing, [], 'asked the server for files it does not have');
-  } finally {
-    server.close();
-  }
-});
+// One server for the file's tests, one for each engine.
+const missing = [];
+const server = await serve(siteDir, missing);
+after(() => server.close());
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+engineTest('served by a static HTTP server the page works and asks only that server',
+    async browser => {
+  missing.length = 0;
+  const page = await browser.open(`${origin}/`);
+  const table = [['東京', '12'], ['大阪', '-7']];
+  await typeRows(page, table);
+  await waitForOutput(page, nativeChart(table).text);
+  assert.deepEqual(missing, [], 'asked the server for files it does not have');
+}, { allowedOrigins: [origin] });
