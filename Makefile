@@ -43,56 +43,58 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # acorn from /usr/share/nodejs, where Debian's node looks for modules and
 # nodesource's node does not.
 WEB_ENV     := NODE_PATH=/usr/share/nodejs
+# A step's start and its length in seconds, printed around it.
+STAGE       := bash scripts/stage
 
 .PHONY: all deps web-deps configure build run test unit-test asan-build asan-test web web-test browser-test differential bench bench-web bench-page fuzz lint package fresh-test clean
 
 all: build
 
 deps:
-	bash scripts/install-deps
+	$(STAGE) deps bash scripts/install-deps
 
 # After deps, never beside it: two apt-get runs at once would fight over
 # apt's lock.
 web-deps: deps
-	bash scripts/install-deps web
+	$(STAGE) web-deps bash scripts/install-deps web
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(TEST_FLAGS) -DQUILLMARK_BENCH=ON
 
 build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	$(STAGE) build cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	bash scripts/run
 
 unit-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(STAGE) unit-test ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Only the unit tests are built with the sanitizers: the end-to-end scripts
 # drive the real program for minutes, and the window's unit tests cover it.
 asan-build: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) $(TEST_FLAGS) -DQUILLMARK_SANITIZE=ON -DQUILLMARK_WITH_QT=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
+	$(STAGE) asan-build cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
 
 asan-test: asan-build
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	  $(STAGE) asan-test ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The page's build tool and the browser tests' driver, at the versions the
 # lock file gives.
 web/node_modules/.package-lock.json: web/package.json web/package-lock.json | web-deps
-	cd web && npm ci --no-audit --no-fund
+	cd web && $(STAGE) npm-ci npm ci --no-audit --no-fund
 
 web: web-deps web/node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=Release $(TEST_FLAGS) -DQUILLMARK_WITH_QT=OFF
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	$(WEB_ENV) $(STAGE) web cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The unit tests under node, then a tenth of the comparison with the native
 # build.
 web-test: build web
-	ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
-	bash scripts/differential $(BUILD) $(WEB_BUILD) 1000
+	$(STAGE) web-test ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+	$(STAGE) differential bash scripts/differential $(BUILD) $(WEB_BUILD) 1000
 
 differential: build web
 	bash scripts/differential $(BUILD) $(WEB_BUILD) 10000
@@ -100,9 +102,9 @@ differential: build web
 # The page, opened from file:// in Chromium, Firefox ESR and WebKitGTK (each
 # on a private Xvfb), typed into, also through a real input method, pasted
 # into, copied from, reloaded and served over HTTP, and held against
-# quillmark-chart and the window.
+# quillmark-chart and the window. One engine after the other, each a stage.
 browser-test: build web
-	node --test --test-reporter=spec tests/browser/*.test.mjs
+	bash scripts/browser-test
 
 # The three builds side by side, then their tests side by side. The builds
 # keep both cores busy; the end-to-end and browser tests mostly wait on
@@ -133,11 +135,11 @@ fuzz:
 lint: configure
 	bash scripts/install-deps lint
 	bash scripts/check-pipes
-	JOBS=$(JOBS) bash scripts/lint $(BUILD) $(LINT_BASE)
+	JOBS=$(JOBS) $(STAGE) lint bash scripts/lint $(BUILD) $(LINT_BASE)
 
 package: build
 	bash scripts/install-deps package
-	bash scripts/package $(BUILD)
+	$(STAGE) package bash scripts/package $(BUILD)
 
 fresh-test:
 	bash scripts/install-deps fresh
