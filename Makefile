@@ -44,7 +44,7 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # nodesource's node does not.
 WEB_ENV     := NODE_PATH=/usr/share/nodejs
 # A step's start and its length in seconds, printed around it.
-STAGE       := bash scripts/stage
+STAGE       := bash $(CURDIR)/scripts/stage
 
 .PHONY: all deps web-deps configure build run test unit-test asan-build asan-test web web-test browser-test differential bench bench-web bench-page fuzz lint package fresh-test clean
 
