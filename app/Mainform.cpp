@@ -25,7 +25,7 @@
 #include "app/clipboard_text.h"
 #include "app/font_dialog.h"
 #include "app/message_display.h"
-#include "settings/option_captions.h"
+#include "settings/captions.h"
 #include "text/cp932.h"
 #include "text/lines.h"
 #include "version.h"
@@ -34,6 +34,7 @@ namespace quillmark {
 namespace {
 
 namespace captions = option_captions;
+namespace buttons = button_captions;
 
 constexpr int kClientWidth = 789;
 constexpr int kClientHeight = 452;
@@ -122,27 +123,26 @@ void TMain::CreateControls() {
                     },
                     this),
                 24, 72, 241, 318);
-  BitBtn1 = Place(new QPushButton("  貼り付け(&P)", this), 24, 408, 137, 25);
+  BitBtn1 = Place(new QPushButton(buttons::kPaste, this), 24, 408, 137, 25);
   edMaterial =
       Place(new QLineEdit(FromCp932(defaults.Material), this), 184, 13, 14, 20);
   Memo1 = Place(new Memo(FromCp932(defaults.Scale), this), 352, 40, 65, 17);
   Memo1->setEnabled(!defaults.AutoScale);
-  BitBtn2 = Place(new QPushButton("クリップボードへ出力(&O)", this), 280, 408,
-                  185, 25);
+  BitBtn2 = Place(new QPushButton(buttons::kCopy, this), 280, 408, 185, 25);
   chkWriteNum = Place(new QCheckBox(captions::kWriteNum, this), 40, 40, 81, 17);
   chkWriteNum->setChecked(defaults.WriteNum);
   radbtnManual = Place(new QRadioButton(this), 336, 40, 17, 17);
   radbtnAuto = Place(new QRadioButton(this), 336, 16, 17, 17);
   (defaults.AutoScale ? radbtnAuto : radbtnManual)->setChecked(true);
-  BitBtn3 = Place(new QPushButton("ヘルプ(&H)", this), 573, 408, 90, 25);
-  BitBtn4 = Place(new QPushButton("終了(&E)", this), 672, 408, 90, 25);
+  BitBtn3 = Place(new QPushButton(buttons::kHelp, this), 573, 408, 90, 25);
+  BitBtn4 = Place(new QPushButton(buttons::kExit, this), 672, 408, 90, 25);
   Editor = Place(new OutputPane(this), 280, 72, 481, 318);
   Editor->setFont(PixelFont("IPAGothic"));
   Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
   Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Editor->setTabChangesFocus(true);
-  BitBtn5 = Place(new QPushButton("クリア(&C)", this), 176, 408, 89, 25);
+  BitBtn5 = Place(new QPushButton(buttons::kClear, this), 176, 408, 89, 25);
   chkWriteUnit =
       Place(new QCheckBox(captions::kWriteUnit, this), 144, 40, 81, 17);
   chkWriteUnit->setChecked(defaults.WriteUnit);
@@ -156,7 +156,7 @@ void TMain::CreateControls() {
   seWidth->setValue(defaults.Width);
   seWidth->setEnabled(defaults.AutoScale);
   Editor->SetGuideColumns(defaults.Width);
-  BitBtn6 = Place(new QPushButton("フォント(&F)", this), 474, 408, 90, 25);
+  BitBtn6 = Place(new QPushButton(buttons::kFont, this), 474, 408, 90, 25);
 
   Label2 = PlaceLabel(captions::kMaterial, 40, 16, this);
   Label3 = PlaceLabel(QString(captions::kAutoScale) +

@@ -32,7 +32,7 @@ class IniDocument;
 std::string SettingsPathFor(std::string_view executable_path);
 
 // Section names and the keys of section "Setting", in code page 932. The keys
-// that are control captions are those captions (settings/option_captions.h).
+// that are control captions are those captions (settings/captions.h).
 namespace settings_keys {
 const std::string& TableSection();    // "Table"
 const std::string& SettingSection();  // "Setting"

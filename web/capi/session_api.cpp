@@ -6,7 +6,7 @@
 
 #include "session/session.h"
 #include "settings/file_replace.h"
-#include "settings/option_captions.h"
+#include "settings/captions.h"
 #include "settings/settings.h"
 #include "text/cp932.h"
 #include "text/error_display.h"
