@@ -14,11 +14,11 @@
 # shrinks, so it is its peak.
 #
 # Usage: bench/huge_html.sh [BUILD_DIR [WEB_BUILD_DIR [MEGABYTES]]]
-#        (defaults: build, build/web when it holds the module, 60)
+#        (defaults: build, build-web when it holds the module, 60)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-web=${2:-$root/build/web}
+web=${2:-$root/build-web}
 megabytes=${3:-60}
 limit=5
 work=$(mktemp -d)

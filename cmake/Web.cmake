@@ -1,5 +1,5 @@
 # The WebAssembly build (`make web`: emcmake with Debian's emscripten, in
-# build/web). The core, quillmark-chart and the unit tests that need nothing
+# build-web). The core, quillmark-chart and the unit tests that need nothing
 # of the desktop are built as they are natively; the page's module is web/.
 
 # C++ exceptions as WebAssembly instructions rather than emulated through
@@ -9,11 +9,9 @@
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
-# Optimised across files at the link: the software extended arithmetic's
-# operations then inline into the renderer, which renders a third faster
-# (bench/web_render.sh).
+# Every object is LLVM bitcode, so that what ships can be optimised across
+# files at the link (quillmark_shipped_link below).
 add_compile_options(-flto)
-add_link_options(-flto)
 
 # GoogleTest compiled from Debian's sources (libgtest-dev's /usr/src), as the
 # packaged library is for the desktop only. No threads: the tests use none.
@@ -29,14 +27,31 @@ target_compile_options(gtest_main PRIVATE -Wno-error)
 # carries a flag that node 20 refuses).
 find_program(QUILLMARK_NODE NAMES node nodejs REQUIRED)
 
-# quillmark_node_program(TARGET)
+# quillmark_shipped_link(TARGET)
+# Links TARGET, a program the build delivers, optimised across files and
+# emscripten's system libraries and then by binaryen: the software extended
+# arithmetic's operations inline into the renderer, which renders a third
+# faster (bench/web_render.sh).
+function(quillmark_shipped_link target)
+  target_link_options(${target} PRIVATE -flto)
+endfunction()
+
+# quillmark_node_program(TARGET [SHIPPED])
 # Makes TARGET a program that node runs as the desktop runs a native one:
 # the real files and standard streams byte for byte (NODERAWFS, rather than
 # emscripten's line-buffered console), its exit status, and memory that
 # grows up to what a 64 MiB input needs. The module is compiled
 # synchronously: emscripten 3.1.6 would otherwise load it with node's
-# fetch(), which takes no file path.
+# fetch(), which takes no file path. Unless SHIPPED, TARGET is a test or a
+# build tool and links in seconds rather than half a minute: the same
+# optimised objects, without the link's own optimisations.
 function(quillmark_node_program target)
+  cmake_parse_arguments(ARG "SHIPPED" "" "" ${ARGN})
   target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
     -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0)
+  if(ARG_SHIPPED)
+    quillmark_shipped_link(${target})
+  else()
+    target_link_options(${target} PRIVATE -O1 -Wl,--lto-O0)
+  endif()
 endfunction()

@@ -1,10 +1,16 @@
 // The main of every GoogleTest program that drives Qt widgets. One
 // QApplication lives for the whole run, drawn offscreen unless the caller
 // names another platform. It is made only when cases run, so listing the
-// cases (as ctest does when it discovers them) needs no display at all.
+// cases needs no display at all. A case still running after a minute (one
+// that waits for ever on a window) ends the program with its name.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <csignal>
+#include <cstddef>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -27,6 +33,37 @@ class QtApplication : public testing::Environment {
   std::unique_ptr<QApplication> app_;
 };
 
+// Arms an alarm for each case. The message is written out before the case
+// starts, since the alarm's handler may do no more than write and exit.
+class CaseTimeLimit : public testing::EmptyTestEventListener {
+ public:
+  static constexpr unsigned kSeconds = 60;
+
+  CaseTimeLimit() {
+    struct sigaction action {};
+    action.sa_handler = OnAlarm;
+    sigaction(SIGALRM, &action, nullptr);
+  }
+
+  void OnTestStart(const testing::TestInfo& info) override {
+    const int length = std::snprintf(
+        message_, sizeof message_, "\n%s.%s did not finish within %u s\n",
+        info.test_suite_name(), info.name(), kSeconds);
+    message_length_ = std::min<std::size_t>(length, sizeof message_ - 1);
+    alarm(kSeconds);
+  }
+  void OnTestEnd(const testing::TestInfo& /*info*/) override { alarm(0); }
+
+ private:
+  static void OnAlarm(int /*signal*/) {
+    (void)!write(STDERR_FILENO, message_, message_length_);
+    _exit(1);
+  }
+
+  static inline char message_[512] = {};
+  static inline std::size_t message_length_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,5 +72,6 @@ int main(int argc, char** argv) {
   }
   testing::InitGoogleTest(&argc, argv);
   testing::AddGlobalTestEnvironment(new QtApplication(argc, argv));
+  testing::UnitTest::GetInstance()->listeners().Append(new CaseTimeLimit);
   return RUN_ALL_TESTS();
 }

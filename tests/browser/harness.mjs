@@ -23,7 +23,7 @@ export const repo = fileURLToPath(new URL('../..', import.meta.url));
 // Makefile's defaults are these.
 export const buildDir = path.resolve(repo, process.env.QUILLMARK_BUILD ?? 'build');
 export const siteDir =
-    path.resolve(repo, process.env.QUILLMARK_SITE ?? 'build/web/site');
+    path.resolve(repo, process.env.QUILLMARK_SITE ?? 'build-web/site');
 export const pageUrl = pathToFileURL(path.join(siteDir, 'index.html')).href;
 const composerUrl = new URL('composer.html', import.meta.url).href;
 
