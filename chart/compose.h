@@ -74,9 +74,8 @@ void LabelField(Sink& out, std::string_view label, const TChartLayout& layout) {
 template <class Sink>
 void NextNegativeTopEdge(Sink& out, double n, const TChartLayout& layout) {
   const double s = layout.Scale;
-  out.Blanks(
-      CountBelow(CeilOfProduct(s, n) - CeilOfProduct(s, layout.Minimum) + 1));
-  out.Repeat("_", CountUpTo(Product(-n, s)));
+  out.Blanks(CountBelowCeilDifference(s, n, layout.Minimum));
+  out.Repeat("_", CountUpToProduct(-n, s));
 }
 
 // Bar of a row with v >= 0 (-0 included), after the label field.
@@ -88,17 +87,14 @@ void PositiveBar(Sink& out, double v, double n, const TChartLayout& layout,
   if (outline && n < 0) {
     NextNegativeTopEdge(out, n, layout);
   } else {
-    out.Blanks(CountUpTo(Product(-layout.Minimum, s)));
+    out.Blanks(CountUpToProduct(-layout.Minimum, s));
   }
   if (layout.Minimum < 0) out.Text("|");
-  const Extended bar = Product(s, v);
-  const bool has_bar = bar > 0.5;
-  if (has_bar) out.Repeat(options.Material, CountUpTo(bar));
+  const bool has_bar = ProductAboveHalf(s, v);
+  if (has_bar) out.Repeat(options.Material, CountUpToProduct(s, v));
   if (!outline) return;
   out.Text(has_bar ? "|" : "_");
-  if (v < n) {
-    out.Repeat("_", CountBelow(FloorOfProduct(s, n) - FloorOfProduct(s, v)));
-  }
+  if (v < n) out.Repeat("_", CountBelowFloorDifference(s, n, v));
 }
 
 // Room left of a negative bar. In outline mode, when the next bar is longer,
@@ -108,13 +104,11 @@ void RoomLeftOfNegativeBar(Sink& out, double v, double n,
                            const TChartLayout& layout, bool outline) {
   const double s = layout.Scale;
   if (outline && n < v) {
-    const Extended inner = Product(s, n) - CeilOfProduct(s, layout.Minimum);
-    out.Blanks(CountBelow(Ceil(RoundedToDouble(inner)) + 1));
-    out.Repeat("_", CountBelow(FloorOfProduct(s, v) - FloorOfProduct(s, n)));
+    out.Blanks(CountBelowCeilOfRoom(s, n, layout.Minimum));
+    out.Repeat("_", CountBelowFloorDifference(s, v, n));
     out.Text("|");
   } else if (v != layout.Minimum) {
-    out.Blanks(
-        CountBelow(FloorOfProduct(s, v) - FloorOfProduct(s, layout.Minimum)));
+    out.Blanks(CountBelowFloorDifference(s, v, layout.Minimum));
     out.Text(outline ? "|" : " ");
   }
 }
@@ -127,9 +121,9 @@ void NegativeBar(Sink& out, double v, double n, const TChartLayout& layout,
   const double s = layout.Scale;
   const bool outline = IsOutline(options.Material);
   RoomLeftOfNegativeBar(out, v, n, layout, outline);
-  out.Repeat(options.Material, CountUpTo(Product(-v, s)));
+  out.Repeat(options.Material, CountUpToProduct(-v, s));
   out.Text("|");
-  if (outline && n > 0) out.Repeat("_", CountUpTo(Product(s, n)));
+  if (outline && n > 0) out.Repeat("_", CountUpToProduct(s, n));
 }
 
 // One data row's line: the label field, the room left of the zero axis, the
@@ -159,15 +153,13 @@ void ComposeTopEdge(Sink& out, double u, const TChartLayout& layout) {
   const long long label_field = layout.LabelWidth + 1;
   out.Blanks(label_field > 0 ? static_cast<Count>(label_field) : 0);
   if (u < 0) {
-    out.Blanks(
-        CountBelow(CeilOfProduct(s, u) - CeilOfProduct(s, layout.Minimum) + 1));
-    out.Repeat("_", CountUpTo(Product(-u, s)));
+    out.Blanks(CountBelowCeilDifference(s, u, layout.Minimum));
+    out.Repeat("_", CountUpToProduct(-u, s));
     return;
   }
-  out.Blanks(CountUpTo(Product(-layout.Minimum, s)));
+  out.Blanks(CountUpToProduct(-layout.Minimum, s));
   if (layout.Minimum < 0) out.Blanks(1);
-  const Extended bar = Product(s, u);
-  if (bar > 0.5) out.Repeat("_", CountUpTo(bar));
+  if (ProductAboveHalf(s, u)) out.Repeat("_", CountUpToProduct(s, u));
 }
 
 }  // namespace quillmark::chart_internal
