@@ -22,6 +22,8 @@
 
 #include "chart/double_shortcut.h"
 #include "chart/extended.h"
+#include "chart/messages.h"
+#include "text/user_error.h"
 
 namespace quillmark::chart_internal {
 
@@ -77,6 +79,15 @@ template <class Number>
 Number RoundedToDouble(Number x) {
   const auto rounded = static_cast<double>(x);
   return std::isinf(rounded) ? x : static_cast<Number>(rounded);
+}
+
+// An extended result stored as a double: the x87 store that refuses to
+// overflow.
+template <class Number>
+double StoredAsDouble(Number x) {
+  const auto stored = static_cast<double>(x);
+  if (std::isinf(stored)) throw UserError(OverflowMessage());
+  return stored;
 }
 
 // ⌊a × b⌋ and ⌈a × b⌉, the product rounded to double first.

@@ -2,7 +2,6 @@
 // line's length, then composing the rows, the empty line and the legend.
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,14 +19,6 @@ using namespace chart_internal;
 
 constexpr int kLabel = 0;
 constexpr int kValue = 1;
-
-// An extended result stored as a double: the x87 store that refuses to
-// overflow.
-double StoredAsDouble(Extended x) {
-  const auto stored = static_cast<double>(x);
-  if (std::isinf(stored)) throw UserError(OverflowMessage());
-  return stored;
-}
 
 long long WidthOf(const std::string& cp932) {
   return static_cast<long long>(TextWidth(cp932));
@@ -50,7 +41,7 @@ TChartLayout MeasureTable(const DataTable& table, const TChartOptions& options,
       layout.NumberWidth = std::max(layout.NumberWidth, WidthOf(value_text));
     }
     if (!value_text.empty()) {
-      last_values[row] = StoredAsDouble(TextToNumber(value_text));
+      last_values[row] = TextToValue(value_text);
     }
     layout.Maximum = std::max(layout.Maximum, last_values[row]);
     layout.Minimum = std::min(layout.Minimum, last_values[row]);
