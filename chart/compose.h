@@ -1,11 +1,13 @@
 // How one chart line is put together, written once for two kinds of sink: one
 // that only adds up the line's length (saturating, so it is safe for any
-// scale and any value) and one that appends the text. The renderer runs the
+// scale and any value) and one that writes the text. The renderer runs the
 // measuring sink over every line before it builds any, so a line that would
 // be too long is refused before a byte of it is allocated, and the measure
 // can never disagree with the text. Private to chart/.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,24 +39,37 @@ class LineLength {
   bool too_long_ = false;
 };
 
-// Builds the line. Only ever given lines that LineLength found short enough.
+// Builds the line, given the length LineLength found for it (never over
+// kMaxLineBytes): the text is allocated once and starts as blanks, so that
+// blanks cost only a step. No write goes past that length, so even a
+// measure that disagreed with the text could not write beyond the line.
 class LineText {
  public:
-  void Text(std::string_view text) { line_.append(text); }
-  void Blanks(Count count) { line_.append(count, ' '); }
+  explicit LineText(long long bytes)
+      : line_(static_cast<std::size_t>(bytes), ' ') {}
+  void Text(std::string_view text) { Repeat(text, 1); }
+  void Blanks(Count count) { next_ += std::min<Count>(count, Room()); }
   void Repeat(std::string_view piece, Count count) {
     if (piece.size() == 1) {
-      line_.append(count, piece[0]);
+      const auto bytes =
+          static_cast<std::size_t>(std::min<Count>(count, Room()));
+      std::memset(line_.data() + next_, piece[0], bytes);
+      next_ += bytes;
       return;
     }
     if (piece.empty()) return;
-    line_.reserve(line_.size() + count * piece.size());
-    for (Count i = 0; i < count; ++i) line_.append(piece);
+    for (Count i = 0; i < count && piece.size() <= Room(); ++i) {
+      std::memcpy(line_.data() + next_, piece.data(), piece.size());
+      next_ += piece.size();
+    }
   }
   std::string Take() { return std::move(line_); }
 
  private:
+  std::size_t Room() const { return line_.size() - next_; }
+
   std::string line_;
+  std::size_t next_ = 0;
 };
 
 inline bool IsOutline(std::string_view material) { return material == "_"; }
