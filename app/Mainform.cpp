@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -29,8 +28,6 @@
 #include "settings/option_captions.h"
 #include "text/cp932.h"
 #include "text/lines.h"
-#include "text/text_file.h"
-#include "text/user_error.h"
 #include "version.h"
 
 namespace quillmark {
@@ -165,7 +162,7 @@ void TMain::CreateControls() {
   Label3 = PlaceLabel(QString(captions::kAutoScale) +
                           captions::kAutoScaleWidthGap + captions::kWidth,
                       354, 19, this);
-  Label1 = PlaceLabel("を _ １個とする", 421, 42, this);
+  Label1 = PlaceLabel(FromCp932(session_.ScaleLabelCaption()), 421, 42, this);
 
   QWidget* const tab_order[] = {
       Table,        BitBtn1,    edMaterial, Memo1,   BitBtn2, chkWriteNum,
@@ -195,7 +192,8 @@ void TMain::BindSelected(QRadioButton* button, void (TMain::*handler)()) {
 void TMain::BindHandlers() {
   Bind(Table, &TableGrid::keyReleased, &TMain::TableKeyUp);
   Bind(Table, &TableGrid::mouseReleased, &TMain::TableMouseUp);
-  Bind(Table, &TableGrid::undoRequested, &TMain::TableUndo);
+  Table->SetUndoTaker(
+      [this](bool editor_has_typing) { return TableUndo(editor_has_typing); });
   Table->SetPasteTaker(
       [this](int column, int row) { return TablePaste(column, row); });
   Bind(BitBtn1, &QPushButton::clicked, &TMain::BitBtn1Click);
@@ -244,6 +242,10 @@ void TMain::showEvent(QShowEvent* event) {
 // A save that fails keeps the window open, but never locks the user in: the
 // box asks whether to close without saving.
 void TMain::closeEvent(QCloseEvent* event) {
+  if (saved_for_close_) {
+    event->accept();
+    return;
+  }
   try {
     FormClose();
     event->accept();
@@ -381,15 +383,28 @@ void TMain::FormClose() {
   store.Commit();
 }
 
-// The width field is read only when the session renders, and a read turns
-// a text that is no integer into "0" (the session took it as 0 already).
+std::optional<std::string> TMain::CloseWithoutAsking() {
+  std::optional<std::string> failure;
+  try {
+    FormClose();
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  saved_for_close_ = true;
+  close();
+  return failure;
+}
+
+// The width field is read only when the session renders (a render that
+// succeeds or fails; a declined expiry changes nothing and says nothing), and
+// a read turns a text that is no integer into "0" (the session took it as 0
+// already).
 void TMain::Timer1Timer() {
-  bool declined = false;
-  const auto read_width = qScopeGuard([&] {
-    if (!declined) seWidth->Value();
-  });
-  declined = session_.TimerExpired() == Session::Tick::kDeclined;
-  if (!declined) ShowPane();
+  const Outcome outcome = session_.TimerExpired();
+  if (outcome.Changed() || outcome.Kind() == OutcomeKind::kError) {
+    seWidth->Value();
+  }
+  Show(outcome);
 }
 
 void TMain::edMaterialChange() {
@@ -401,46 +416,43 @@ void TMain::radbtnManualClick() { edMaterialChange(); }
 
 void TMain::radbtnAutoClick() { edMaterialChange(); }
 
-void TMain::BitBtn1Click() { ShowPaste(session_.Paste(ReadClipboard())); }
+void TMain::BitBtn1Click() { ShowPasted(session_.Paste(ReadClipboard())); }
 
-// The grid shows row 1 afterwards, also after a paste that failed part-way:
-// left scrolled down, it would show empty rows and the paste would look lost.
-void TMain::ShowPaste(const PasteOutcome& outcome) {
-  ShowSession();
-  Table->ShowFirstRow();
-  if (outcome.notice) messages_.ShowNotice(*outcome.notice);
-  if (!outcome.replaced.empty()) {
-    messages_.ShowUnicodeNotice(ReplacedCharactersNotice(outcome.replaced));
+void TMain::Show(const Outcome& outcome) {
+  if (outcome.Changed()) ShowSession();
+  messages_.Show(outcome);
+}
+
+// After a paste or a drop that changed the table, also one that failed
+// part-way, the grid shows row 1: left scrolled down, it would show empty
+// rows and the paste would look lost.
+void TMain::ShowPasted(const Outcome& outcome) {
+  if (outcome.Changed()) {
+    ShowSession();
+    Table->ShowFirstRow();
   }
+  messages_.Show(outcome);
 }
 
 bool TMain::TablePaste(int column, int row) {
   const Offered offered = ReadClipboard();
-  if (!Session::FillsCells(offered)) return false;
-  Dispatch([&] {
-    const PasteOutcome outcome = session_.PasteIntoCells(column, row, offered);
-    ShowSession();
-    if (!outcome.replaced.empty()) {
-      messages_.ShowUnicodeNotice(ReplacedCharactersNotice(outcome.replaced));
-    }
-  });
+  Outcome outcome = Outcome::ForCellEditor();
+  Dispatch([&] { outcome = session_.PasteIntoCell(column, row, offered); });
+  if (outcome.Kind() == OutcomeKind::kCellEditor) return false;
+  Show(outcome);
   return true;
 }
 
-// A file's refusal comes before anything changes, so a refused drop leaves
-// the table and the kept undo state as they were.
 void TMain::FormDragDrop(const QMimeData& dropped) {
   const QList<QUrl> files = LocalFiles(dropped);
-  if (files.size() > 1) throw UserError(OneFileAtATimeMessage());
-  if (files.size() == 1) {
-    const std::string path =
-        QFile::encodeName(files.front().toLocalFile()).toStdString();
-    ShowPaste(session_.PasteFile(ReadTextFile(path)));
-  } else if (dropped.hasText()) {
-    ShowPaste(session_.Paste(Offered{
-        dropped.text().toStdString(),
-        dropped.hasHtml() ? dropped.html().toStdString() : std::string()}));
+  Dropped drop;
+  drop.files = static_cast<std::size_t>(files.size());
+  if (Session::DropReadsFile(drop.files)) {
+    drop.file = QFile::encodeName(files.front().toLocalFile()).toStdString();
   }
+  if (dropped.hasText()) drop.offered.text = dropped.text().toStdString();
+  if (dropped.hasHtml()) drop.offered.html = dropped.html().toStdString();
+  ShowPasted(session_.Drop(drop));
 }
 
 void TMain::BitBtn2Click() {
@@ -451,10 +463,7 @@ void TMain::BitBtn3Click() { ShowAboutAndHelp(*AboutBox); }
 
 void TMain::BitBtn4Click() { close(); }
 
-void TMain::BitBtn5Click() {
-  session_.Clear();
-  ShowSession();
-}
+void TMain::BitBtn5Click() { Show(session_.Clear()); }
 
 // The chart is not rendered anew; family and size reach the file at the next
 // close, while style and colour last for the run only.
@@ -476,8 +485,12 @@ void TMain::TableMouseUp() {
   Table->ShowTableChanged();
 }
 
-void TMain::TableUndo() {
-  if (session_.Undo()) ShowSession();
+bool TMain::TableUndo(bool editor_has_typing) {
+  Outcome outcome = Outcome::ForCellEditor();
+  Dispatch([&] { outcome = session_.UndoInGrid(editor_has_typing); });
+  if (outcome.Kind() == OutcomeKind::kCellEditor) return false;
+  Show(outcome);
+  return true;
 }
 
 TChartOptions TMain::ChartOptions() const {

@@ -4,14 +4,15 @@
 // The window is wiring: what it works on, and every rule of what a handler
 // does with it, is its Session's (session/session.h), which the command
 // line and the page share. Each handler reads its widgets, calls the
-// session, and shows the result; texts cross between the widgets' Unicode
-// and code page 932 here. Every handler runs through Dispatch, so an
-// exception that leaves it is shown by the error display and the message
+// session, and shows the Outcome it returns (Show); texts cross between the
+// widgets' Unicode and code page 932 here. Every handler runs through Dispatch,
+// so an exception that leaves it is shown by the error display and the message
 // loop goes on. Positions are pixels at 96 dots per inch.
 #pragma once
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ class TMain : public QWidget {
   // be written. The close then asks whether to close without saving, and
   // stays refused unless the user says so.
   void FormClose();
+  // Closes the window as the exit button does, for an end that no one is
+  // there to answer (a signal, a logout): a save that fails asks nothing,
+  // and the window closes all the same. The failed save's message, if any.
+  std::optional<std::string> CloseWithoutAsking();
   void Timer1Timer();
   // The shared change handler of every option control: the controls' options
   // go to the session, which decides what the change switches on.
@@ -72,19 +77,15 @@ class TMain : public QWidget {
   void BitBtn6Click();  // font and text colour of Editor, through FontDialog1
   void TableKeyUp();
   void TableMouseUp();
-  // Ctrl+Z in the grid beyond the cell editor's own undo (Session::Undo).
-  void TableUndo();
-  // A drop on the window, run once the drop itself has returned, pasted as
-  // the clipboard's content is: one local file, read by ReadTextFile (UTF-8
-  // or code page 932, Session::PasteFile); without a local file, the text
-  // and the HTML beside it (a web link is taken as its text); with neither,
-  // nothing. Throws UserError, the table and the kept undo state untouched,
-  // for several local files, a file that cannot be read or holds no text to
-  // paste, and a text with a field too long for a chart line.
+  // Ctrl+Z in the grid (Session::UndoInGrid): true when the session took
+  // it, false when the cell editor is to undo its own typing.
+  bool TableUndo(bool editor_has_typing);
+  // A drop on the window, run once the drop itself has returned: its local
+  // files, else its text and the HTML beside it (a web link is taken as its
+  // text), as Session::Drop takes them.
   void FormDragDrop(const QMimeData& dropped);
-  // Ctrl+V in the grid's cell (column, row): a block (a text with a tab or a
-  // line break, or a table) fills the cells from there; true when it did,
-  // and the cell's editor leaves the paste alone.
+  // Ctrl+V in the grid's cell (column, row) (Session::PasteIntoCell): true
+  // when the session took it, false when the cell's editor pastes.
   bool TablePaste(int column, int row);
 
   // Runs `handler` as the message loop runs a handler: an exception that
@@ -142,9 +143,11 @@ class TMain : public QWidget {
   void BindSelected(QRadioButton* button, void (TMain::*handler)());
   void CentreOnScreen();
   void LayOutAtFirstShow();
-  // A paste's outcome shown: the table and the pane, the grid at row 1, and
-  // the paste's notice and that of the characters it replaced, if any.
-  void ShowPaste(const PasteOutcome& outcome);
+  // An outcome shown: the table and the pane when they changed, then its
+  // messages.
+  void Show(const Outcome& outcome);
+  // The same for a paste or a drop, the grid at row 1 when it changed.
+  void ShowPasted(const Outcome& outcome);
   void ShowPane();
   SettingsLocation SettingsFiles() const;
   // The session's options shown by the controls, without running their
@@ -159,6 +162,7 @@ class TMain : public QWidget {
   Session session_;
   MessageDisplay& messages_;
   bool shown_ = false;
+  bool saved_for_close_ = false;  // by CloseWithoutAsking
   std::string settings_path_;
 };
 

@@ -14,18 +14,16 @@ SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent) {
 }
 
 int SpinEdit::Value() {
-  bool is_integer = false;
-  const int value = lineEdit()->text().toInt(&is_integer);
-  if (is_integer) return value;
+  if (const std::optional<int> width = TextWidth()) return *width;
   setValue(0);
   lineEdit()->setText("0");
   return 0;
 }
 
-int SpinEdit::ShownValue() const {
-  bool is_integer = false;
-  const int value = lineEdit()->text().toInt(&is_integer);
-  return is_integer ? value : 0;
+int SpinEdit::ShownValue() const { return TextWidth().value_or(0); }
+
+std::optional<int> SpinEdit::TextWidth() const {
+  return WidthFromText(lineEdit()->text().toStdString());
 }
 
 Memo::Memo(const QString& text, QWidget* parent)

@@ -6,6 +6,7 @@
 #include <QSpinBox>
 #include <QString>
 #include <QTextEdit>
+#include <optional>
 
 namespace quillmark {
 
@@ -22,6 +23,11 @@ class SpinEdit : public QSpinBox {
   // The same, leaving a text that is no integer as it is: what the field
   // holds while the user is still typing in it.
   int ShownValue() const;
+
+ private:
+  // The text read by the rule the page and quillmark-chart share
+  // (WidthFromText).
+  std::optional<int> TextWidth() const;
 };
 
 // A plain multi-line edit with right-aligned text whose `changed` signal

@@ -1,5 +1,6 @@
 // Quillmark's window program: the application object, the main window and
-// the message loop.
+// the message loop. It ends with status 0, or 1 when a signal or a logout
+// ended it and the save then failed (app/shutdown_save.h).
 #include <QApplication>
 #include <csignal>
 #include <exception>
@@ -9,6 +10,7 @@
 #include "app/Mainform.h"
 #include "app/application_setup.h"
 #include "app/message_display.h"
+#include "app/shutdown_save.h"
 
 int main(int argc, char* argv[]) {
   // Past a file-size limit (ulimit -f) a write then fails, and the save
@@ -27,7 +29,8 @@ int main(int argc, char* argv[]) {
     main_window.AboutBox =
         new quillmark::TAboutBox(quillmark::OpenWithDesktop, &main_window);
     main_window.show();
-    QApplication::exec();
+    quillmark::ShutdownSave shutdown(main_window);
+    return QApplication::exec();
   } catch (const std::exception& error) {
     messages.ShowError(error.what());
   }

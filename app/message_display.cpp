@@ -9,8 +9,8 @@
 namespace quillmark {
 namespace {
 
-QString ShownText(std::string_view cp932_text) {
-  return QString::fromStdString(ShortenForDisplay(Cp932ToUtf8(cp932_text)));
+QString FromCp932(std::string_view cp932) {
+  return QString::fromStdString(Cp932ToUtf8(cp932));
 }
 
 // Without a parent the box is centred on the screen and blocks every window.
@@ -25,25 +25,23 @@ int ShowBox(QMessageBox::Icon icon, const QString& text,
 
 }  // namespace
 
-void MessageBoxDisplay::ShowError(std::string_view cp932_message) {
-  ShowBox(QMessageBox::Critical, ShownText(WithFullStop(cp932_message)),
-          QMessageBox::Ok, QMessageBox::Ok);
-}
-
-void MessageBoxDisplay::ShowNotice(std::string_view cp932_text) {
-  ShowBox(QMessageBox::NoIcon, ShownText(cp932_text), QMessageBox::Ok,
-          QMessageBox::Ok);
-}
-
-void MessageBoxDisplay::ShowUnicodeNotice(std::string_view utf8_text) {
-  ShowBox(QMessageBox::NoIcon,
-          QString::fromStdString(ShortenForDisplay(utf8_text)), QMessageBox::Ok,
-          QMessageBox::Ok);
+void MessageBoxDisplay::Show(const Outcome& outcome) {
+  if (outcome.Kind() == OutcomeKind::kError ||
+      outcome.Kind() == OutcomeKind::kNotice) {
+    ShowBox(outcome.Kind() == OutcomeKind::kError ? QMessageBox::Critical
+                                                  : QMessageBox::NoIcon,
+            FromCp932(outcome.Message()), QMessageBox::Ok, QMessageBox::Ok);
+  }
+  if (!outcome.Replaced().empty()) {
+    ShowBox(QMessageBox::NoIcon,
+            QString::fromStdString(outcome.ReplacedNotice()), QMessageBox::Ok,
+            QMessageBox::Ok);
+  }
 }
 
 // Esc answers No as well: QMessageBox takes the No button as its escape.
 bool MessageBoxDisplay::AskCloseWithoutSaving(std::string_view cp932_error) {
-  const QString text = ShownText(WithFullStop(cp932_error)) + "\n\n" +
+  const QString text = FromCp932(ShownError(cp932_error)) + "\n\n" +
                        QString::fromUtf8(kCloseWithoutSavingQuestion);
   return ShowBox(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
                  QMessageBox::No) == QMessageBox::Yes;

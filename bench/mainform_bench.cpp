@@ -14,9 +14,7 @@ namespace {
 
 class NoMessages : public quillmark::MessageDisplay {
  public:
-  void ShowError(std::string_view) override {}
-  void ShowNotice(std::string_view) override {}
-  void ShowUnicodeNotice(std::string_view) override {}
+  void Show(const quillmark::Outcome&) override {}
   bool AskCloseWithoutSaving(std::string_view) override { return true; }
 };
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart.h"
+#include "chart/number.h"
 #include "chart/x87_bits.h"
 #include "text/user_error.h"
 

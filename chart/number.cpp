@@ -1,5 +1,4 @@
-// Conversions between texts and numbers: the reading of value cells and of
-// the manual scale, and the writing of the legend's number.
+#include "chart/number.h"
 
 #include <array>
 #include <charconv>
@@ -11,7 +10,6 @@
 #include <system_error>
 
 #include "chart/arithmetic.h"
-#include "chart/chart.h"
 #include "chart/exact_decimal.h"
 #include "chart/extended.h"
 #include "chart/messages.h"

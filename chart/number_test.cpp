@@ -1,3 +1,5 @@
+#include "chart/number.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>

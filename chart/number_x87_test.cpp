@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "chart/chart.h"
+#include "chart/number.h"
 #include "chart/x87_bits.h"
 #include "text/cp932.h"
 #include "text/user_error.h"

@@ -11,6 +11,7 @@
 #include "chart/chart.h"
 #include "chart/compose.h"
 #include "chart/messages.h"
+#include "chart/number.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
 

@@ -1,6 +1,5 @@
 #include "cli/options.h"
 
-#include <charconv>
 #include <string_view>
 #include <utility>
 
@@ -21,21 +20,13 @@ Encoding ParseEncoding(std::string_view name) {
                    "' (use utf-8 or cp932)");
 }
 
-// The whole text must be a decimal integer in the range of int.
 int ParseWidth(std::string_view text) {
-  const bool plus = text.starts_with('+');
-  const std::string_view number = text.substr(plus ? 1 : 0);
-  const char* number_end = number.data() + number.size();
-  int width = 0;
-  const auto [end, error] = std::from_chars(number.data(), number_end, width);
-  if (error != std::errc() || end != number_end ||
-      (plus && number.starts_with('-'))) {
-    throw UsageError(
-        "--width needs a whole number from -2147483648 to "
-        "2147483647, not '" +
-        std::string(text) + "'");
+  const std::optional<int> width = WidthFromText(text);
+  if (!width) {
+    throw UsageError("--width needs a whole number, not '" + std::string(text) +
+                     "'");
   }
-  return width;
+  return *width;
 }
 
 void ConvertTextsToCp932(SettingsRecord& chart) {
@@ -94,6 +85,7 @@ void ApplyValueOption(CliOptions& options, std::string_view name,
     chart.AutoScale = false;
   } else {
     options.Encoding = ParseEncoding(value);
+    options.DetectInputEncoding = false;
   }
 }
 
@@ -177,13 +169,18 @@ std::string MakeUsageText() {
          "  --width N         line width to fit, in half-width columns "
          "(default " +
          std::to_string(defaults.Width) +
+         ");\n"
+         "                    a wider one counts as " +
+         std::to_string(kMaxWidth) + " (or " + std::to_string(kMinWidth) +
          ")\n"
          "  --scale TEXT      manual scale: value units per repetition of the\n"
          "                    material (default: fit the bars to the width)\n"
          "  --html            write each pair of spaces as \" &nbsp\" and a\n"
          "                    space that starts a line as \"&nbsp\"\n"
          "  --encoding NAME   encoding of the input, the option texts and the\n"
-         "                    output: utf-8 (default) or cp932\n"
+         "                    output: utf-8 or cp932; without it, the texts\n"
+         "                    and the output are UTF-8 and the input is read\n"
+         "                    as UTF-8 when it is valid UTF-8, else as cp932\n"
          "  -h, --help        show this help and exit\n"
          "      --version     show the version and exit\n"
          "\n"

@@ -83,7 +83,9 @@ TEST(ParseOptions, TheLastOfARepeatedOptionCounts) {
   EXPECT_EQ(options.Encoding, Encoding::kUtf8);
 }
 
-TEST(ParseOptions, WidthIsAWholeDecimalIntegerInTheRangeOfInt) {
+// As the window's width field reads its text: any whole number, cut to the
+// widths the window takes.
+TEST(ParseOptions, WidthIsAWholeDecimalNumberCutToTheWindowsRange) {
   const struct {
     const char* text;
     int width;
@@ -91,16 +93,24 @@ TEST(ParseOptions, WidthIsAWholeDecimalIntegerInTheRangeOfInt) {
               {"+5", 5},
               {"-3", -3},
               {"007", 7},
-              {"2147483647", 2147483647},
-              {"-2147483648", -2147483647 - 1}};
+              {"10000", 10000},
+              {"10001", 10000},
+              {"-10001", -10000},
+              {"2147483648", 10000},
+              {"-99999999999999999999999", -10000}};
   for (const auto& c : good) {
     EXPECT_EQ(ParseOptions({"--width", c.text}).Chart.Width, c.width) << c.text;
   }
-  for (const char* bad :
-       {"", "abc", "5x", " 5", "5 ", "2147483648", "-2147483649", "+-5", "--5",
-        "++5", "1e3", "0x10", "-", "+", "5.0", "\xef\xbc\x95"}) {
+  for (const char* bad : {"", "abc", "5x", " 5", "5 ", "+-5", "--5", "++5",
+                          "1e3", "0x10", "-", "+", "5.0", "\xef\xbc\x95"}) {
     EXPECT_THROW(ParseOptions({"--width", bad}), UsageError) << bad;
   }
+}
+
+TEST(ParseOptions, TheInputsEncodingIsDetectedUnlessOneIsGiven) {
+  EXPECT_TRUE(ParseOptions({}).DetectInputEncoding);
+  EXPECT_FALSE(ParseOptions({"--encoding", "utf-8"}).DetectInputEncoding);
+  EXPECT_FALSE(ParseOptions({"--encoding=cp932"}).DetectInputEncoding);
 }
 
 TEST(ParseOptions, FilesAndTheEndOfOptions) {
@@ -142,9 +152,7 @@ TEST(ParseOptions, RejectsWhatItCannotObey) {
       {{"--encoding", "latin1"},
        "unknown encoding 'latin1' (use utf-8 or cp932)"},
       {{"--encoding", ""}, "unknown encoding '' (use utf-8 or cp932)"},
-      {{"--width", "wide"},
-       "--width needs a whole number from -2147483648 to 2147483647, not "
-       "'wide'"},
+      {{"--width", "wide"}, "--width needs a whole number, not 'wide'"},
       {{"a.csv", "b.csv"},
        "only one FILE can be read, not both 'a.csv' and 'b.csv'"},
   };

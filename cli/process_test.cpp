@@ -89,14 +89,20 @@ TEST_F(ChartProcess, EndlessInputStopsAt64MiB) {
                               std::string(QUILLMARK_CHART_PROGRAM) + "' ";
   const std::string to_files =
       " >'" + Path("out") + "' 2>'" + Path("err") + "'";
-  const std::string commands[] = {limited + "/dev/zero" + to_files,
-                                  "yes A,1 | (" + limited + to_files + ")"};
-  for (const std::string& command : commands) {
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << command;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << command;
-    EXPECT_EQ(Read("err"), "quillmark-chart: input is larger than 64 MiB\n")
-        << command;
+  const struct {
+    std::string command;
+    std::string err;
+  } cases[] = {
+      {limited + "/dev/zero" + to_files,
+       "ファイル /dev/zero は大きすぎます（64 MiB まで）.\n"},
+      {"yes A,1 | (" + limited + to_files + ")",
+       "標準入力は大きすぎます（64 MiB まで）.\n"},
+  };
+  for (const auto& c : cases) {
+    const int status = std::system(c.command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.command;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << c.command;
+    EXPECT_EQ(Read("err"), c.err) << c.command;
     EXPECT_EQ(Read("out"), "");
   }
 }

@@ -11,13 +11,10 @@
 #include <system_error>
 
 #include "cli/options.h"
-#include "export/export.h"
 #include "session/session.h"
 #include "text/cp932.h"
 #include "text/error_display.h"
-#include "text/lines.h"
 #include "text/text_file.h"
-#include "text/user_error.h"
 #include "text/utf8.h"
 
 namespace quillmark {
@@ -41,72 +38,68 @@ std::optional<std::string> ReadAll(std::istream& in) {
   return data;
 }
 
+// A line of the program's own on the error output, cut down as the
+// window's message box cuts a message too long for a screen, so that a
+// huge argument or file name quoted in it still gives a line that fits.
+void Say(std::ostream& err, const std::string& line) {
+  err << ShortenForDisplay(line) << '\n';
+}
+
 bool WriteOut(std::ostream& out, std::string_view text, std::ostream& err) {
   errno = 0;
   if (out.write(text.data(), static_cast<std::streamsize>(text.size()))
           .flush()) {
     return true;
   }
-  err << kProgram << ": cannot write to standard output";
-  if (errno != 0) err << ": " << std::strerror(errno);
-  err << '\n';
+  std::string line =
+      std::string(kProgram) + ": cannot write to standard output";
+  if (errno != 0) line += std::string(": ") + std::strerror(errno);
+  Say(err, line);
   return false;
-}
-
-// The input as code page 932, without a UTF-8 byte order mark.
-std::string InputToCp932(std::string_view input, Encoding encoding) {
-  if (encoding == Encoding::kCp932) return std::string(input);
-  return Utf8ToCp932(WithoutByteOrderMark(input));
 }
 
 std::string Cp932ToOutput(std::string_view cp932, Encoding encoding) {
   return encoding == Encoding::kCp932 ? std::string(cp932) : Cp932ToUtf8(cp932);
 }
 
-// A message as the window's message box shows it: one too long for a screen
-// is cut down by ShortenForDisplay. One of at most kMaxShownCharacters bytes
-// has no more characters than that, and keeps its bytes as they are.
-std::string MessageToOutput(std::string_view cp932, Encoding encoding) {
-  if (cp932.size() <= kMaxShownCharacters) {
-    return Cp932ToOutput(cp932, encoding);
-  }
-  const std::string shown = ShortenForDisplay(Cp932ToUtf8(cp932));
-  return encoding == Encoding::kCp932 ? Utf8ToCp932(shown) : shown;
+// The input pasted into the session: read as a dropped file is read unless
+// an encoding was given. A UTF-8 byte order mark is dropped.
+Outcome Pasted(Session& session, std::string_view input,
+               const CliOptions& options) {
+  if (options.DetectInputEncoding) return session.PasteFile(input);
+  if (options.Encoding == Encoding::kCp932) return session.Paste(input);
+  return session.Paste(Utf8ToCp932(WithoutByteOrderMark(input)));
 }
 
+// As in the window: a refusal or a failure of the chart is an error, shown
+// with the full stop; a text that fills no table gives the paste's notice,
+// shown as it is; either is cut down when too long for a screen. The
+// characters the input had no code page 932 form for are not named: the
+// chart shows them as "?".
 int Draw(std::string_view input, const CliOptions& options, std::ostream& out,
          std::ostream& err) {
-  auto fail = [&](std::string_view cp932_message) {
-    err << MessageToOutput(cp932_message, options.Encoding) << '\n';
+  auto fail = [&](const Outcome& outcome) {
+    err << Cp932ToOutput(outcome.Message(), options.Encoding) << '\n';
     return kExitFailure;
   };
   Session session;
   session.SetOptions(options.Chart);
-  // As in the window: a field too long for a chart line is an error, shown
-  // with the full stop; a text that fills no table gives the paste's notice,
-  // shown as it is.
-  std::optional<std::string> notice;
-  try {
-    notice = session.Paste(InputToCp932(input, options.Encoding));
-  } catch (const UserError& e) {
-    return fail(WithFullStop(e.what()));
+  if (Outcome pasted = Pasted(session, input, options);
+      pasted.Kind() != OutcomeKind::kDone) {
+    return fail(pasted);
   }
-  if (notice) return fail(*notice);
-  std::string chart;
-  try {
-    // A chart has at least its empty line and the legend; as in any text
-    // file, its last line ends too.
-    chart = JoinLines(session.Render(), "\n");
-    chart += '\n';
-  } catch (const UserError& e) {
-    return fail(WithFullStop(e.what()));
+  if (Outcome drawn = session.Draw(); drawn.Kind() != OutcomeKind::kDone) {
+    return fail(drawn);
   }
-  if (options.Chart.AsHtml) chart = ReplaceSpacePairs(chart);
-  return WriteOut(out, Cp932ToOutput(chart, options.Encoding), err)
+  return WriteOut(out, Cp932ToOutput(session.ChartOutput(), options.Encoding),
+                  err)
              ? kExitSuccess
              : kExitFailure;
 }
 
+// The input, FILE's or standard input's, checked as a dropped file's bytes
+// are (InputRefusal); nothing when it cannot be read or is refused, the
+// error output saying why.
 std::optional<std::string> ReadInput(const CliOptions& options,
                                      std::istream& in, std::ostream& err) {
   const bool from_file = options.File && *options.File != "-";
@@ -124,23 +117,21 @@ std::optional<std::string> ReadInput(const CliOptions& options,
   }
   std::optional<std::string> input;
   if (!from_file || file.is_open()) input = ReadAll(from_file ? file : in);
-  if (input && input->size() > kMaxInputBytes) {
-    err << kProgram << ": input is larger than " << InputLimitText() << '\n';
-    return std::nullopt;
-  }
-  // The paste would end the text at a NUL byte and drop the rest unseen.
-  if (const std::size_t nul = input ? input->find('\0') : std::string::npos;
-      nul != std::string::npos) {
-    err << kProgram << ": the input holds a NUL byte on line "
-        << LineNumberAt(*input, nul) << '\n';
-    return std::nullopt;
-  }
   if (!input) {
-    const std::string name =
-        from_file ? "'" + *options.File + "'" : "standard input";
-    err << kProgram << ": cannot read " << name;
-    if (errno != 0) err << ": " << std::strerror(errno);
-    err << '\n';
+    std::string line =
+        std::string(kProgram) + ": cannot read " +
+        (from_file ? "'" + *options.File + "'" : "standard input");
+    if (errno != 0) line += std::string(": ") + std::strerror(errno);
+    Say(err, line);
+    return std::nullopt;
+  }
+  const std::string subject =
+      from_file ? FileSubject(*options.File) : StandardInputSubject();
+  if (const std::optional<std::string> refusal =
+          InputRefusal(subject, *input)) {
+    err << Cp932ToOutput(Outcome::Error(*refusal).Message(), options.Encoding)
+        << '\n';
+    return std::nullopt;
   }
   return input;
 }
@@ -153,7 +144,8 @@ int RunCli(const std::vector<std::string>& args, std::istream& in,
   try {
     options = ParseOptions(args);
   } catch (const UsageError& e) {
-    err << kProgram << ": " << e.what() << "\n\n" << UsageText();
+    Say(err, std::string(kProgram) + ": " + e.what());
+    err << '\n' << UsageText();
     return kExitUsage;
   }
   if (options.Help || options.Version) {

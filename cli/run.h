@@ -21,15 +21,17 @@ inline constexpr int kExitUsage = 2;    // a command line not understood
 
 // Runs the program on the arguments after its name; `in` is standard input,
 // read when no FILE is named. The chart (or the help) goes to `out`, one LF
-// after each line; a failure's message goes to `err` (the table's and the
-// chart's in the chosen encoding, the chart's with the error display's full
-// stop, either cut down as the window's message box cuts a message too long
-// for a screen: ShortenForDisplay). Failures besides the table's and the
-// chart's: an input larger than kMaxInputBytes of text/text_file.h
-// ("quillmark-chart: input is larger than 64 MiB", read no further than one
-// byte beyond), an input holding a NUL byte ("quillmark-chart: the input
-// holds a NUL byte on line N", lines counted as the paste cuts them) and an
-// `out` that cannot be written or flushed. Returns the exit status.
+// after each line; a failure's message goes to `err`, one line. The input
+// is refused as a dropped file's bytes are (InputRefusal: larger than
+// kMaxInputBytes, read no further than one byte beyond, or holding a NUL
+// byte), and read as UTF-8 or code page 932 as the drop reads a file unless
+// an encoding is given. The messages of the session (a refusal, the table's
+// and the chart's failures) come as the window shows them, in the chosen
+// encoding: an error with its full stop, either cut down when too long for
+// a screen (ShortenForDisplay). The program's own lines (a command line not
+// understood, a FILE that cannot be read, an `out` that cannot be written or
+// flushed) are cut down the same way, so a huge argument is never echoed
+// whole. Returns the exit status.
 int RunCli(const std::vector<std::string>& args, std::istream& in,
            std::ostream& out, std::ostream& err);
 

@@ -101,8 +101,15 @@ std::vector<ChartCase> ChartCases() {
        "\xEF\xBB\xBF"
        "A,1\n",
        WithNumbers({"A|* 1"})},
-      {"invalid UTF-8 becomes ?", with(star, {"--scale", "1"}), "A\xff\xfe,1\n",
+      {"invalid UTF-8 becomes ? when UTF-8 is given",
+       with(star, {"--scale", "1", "--encoding", "utf-8"}), "A\xff\xfe,1\n",
        WithNumbers({"A??|* 1"})},
+      // As a dropped file: what is no UTF-8 is code page 932.
+      {"Shift-JIS read as such without an encoding",
+       with(star, {"--scale", "1"}), Utf8ToCp932("東京,2\r\n大阪,1\r\n"),
+       WithNumbers({"東京|** 2", "大阪|* 1"})},
+      {"UTF-8 read as such without an encoding", with(star, {"--scale", "1"}),
+       "東京,2\n", WithNumbers({"東京|** 2"})},
       {"60 lines, 50 drawn", with(star, {"--scale", "1"}),
        Repeat(50, "A,1\n") + Repeat(10, "B,2\n"),
        WithNumbers(Lines(50, "A|* 1"))},
@@ -172,19 +179,19 @@ TEST(RunCli, ReportsTheTablesAndTheChartsFailures) {
       {"NUL byte on line 1",
        {},
        "A\0,1\n"s,
-       "quillmark-chart: the input holds a NUL byte on line 1"},
+       "標準入力の 1 行目に NUL バイトがあります."},
       {"NUL byte opening line 2",
        {},
        "A,1\n\0B,2\n"s,
-       "quillmark-chart: the input holds a NUL byte on line 2"},
+       "標準入力の 2 行目に NUL バイトがあります."},
       {"NUL byte after CR LF and a lone CR",
        {},
        "A,1\r\nB,2\rC\0,3"s,
-       "quillmark-chart: the input holds a NUL byte on line 3"},
+       "標準入力の 3 行目に NUL バイトがあります."},
       {"NUL byte after a lone CR before LF",
        {},
        "A,1\r\rB\n\0"s,
-       "quillmark-chart: the input holds a NUL byte on line 4"},
+       "標準入力の 4 行目に NUL バイトがあります."},
   };
   for (const FailureCase& c : cases) {
     const Outcome outcome = RunWith(c.args, c.input);
@@ -202,7 +209,6 @@ TEST(RunCli, ExtremeInputEndsWithAMessage) {
     std::string input;
   } cases[] = {
       {{"--scale", "0.000001"}, "A,1000000\n"},
-      {{"--width", "2147483647"}, "A,1\n"},
       {{"--scale", "1e-300"}, "A,1\n"},
       {{"--scale", "1e-4000"}, "A,1\n"},
       {{}, std::string(1 << 20, 'x') + ",1\n"},
@@ -289,9 +295,9 @@ TEST(RunCli, ReadsAtMost64MiBAndStopsJustBeyond) {
   } cases[] = {
       {"exactly 64 MiB", kMaxInputBytes, kExitSuccess, ""},
       {"one byte more", kMaxInputBytes + 1, kExitFailure,
-       "quillmark-chart: input is larger than 64 MiB\n"},
+       "標準入力は大きすぎます（64 MiB まで）.\n"},
       {"endless", std::size_t(-1), kExitFailure,
-       "quillmark-chart: input is larger than 64 MiB\n"},
+       "標準入力は大きすぎます（64 MiB まで）.\n"},
   };
   for (const auto& c : cases) {
     GeneratedInput source(c.available);
@@ -320,6 +326,54 @@ TEST(RunCli, ABadCommandLineShowsTheFaultAndTheUsage) {
     EXPECT_TRUE(outcome.err.starts_with("quillmark-chart: ")) << outcome.err;
     EXPECT_NE(outcome.err.find(UsageText()), std::string::npos);
   }
+}
+
+// What the program echoes of a huge argument is cut down as a message box
+// cuts it: the first 1,000 characters, "…" and the last 999.
+TEST(RunCli, EchoesAHugeArgumentCutDown) {
+  const std::string huge(131000, 'x');
+  const struct {
+    Args args;
+    std::string line;  // the whole line, before the cut
+    int status;
+  } cases[] = {
+      {{"--width=" + huge},
+       "quillmark-chart: --width needs a whole number, not '" + huge + "'",
+       kExitUsage},
+      {{"--encoding", huge},
+       "quillmark-chart: unknown encoding '" + huge + "' (use utf-8 or cp932)",
+       kExitUsage},
+      {{"--" + huge},
+       "quillmark-chart: unknown option '--" + huge + "'",
+       kExitUsage},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = RunWith(c.args, "A,1\n");
+    EXPECT_EQ(outcome.status, c.status);
+    const std::string first_line =
+        outcome.err.substr(0, outcome.err.find('\n'));
+    EXPECT_EQ(first_line, c.line.substr(0, 1000) + "…" +
+                              c.line.substr(c.line.size() - 999));
+  }
+  // The system's words for the failure end the line, whatever they are.
+  const std::string file = "/nonexistent/" + huge;
+  const Outcome unread = RunWith({file}, "");
+  EXPECT_EQ(unread.status, kExitFailure);
+  const std::string head = "quillmark-chart: cannot read '" + file;
+  EXPECT_TRUE(unread.err.starts_with(head.substr(0, 1000) + "…xxx"));
+  EXPECT_LE(unread.err.size(), 1000 + std::string("…").size() + 999 + 1);
+}
+
+// The window takes no width beyond 10,000 either way; nor does the command
+// line, which draws the widest chart the window can.
+TEST(RunCli, AWidthBeyondTheWindowsRangeIsCutToIt) {
+  const Outcome outcome =
+      RunWith({"--material", "*", "--no-number", "--width", "99999"}, "A,1\n");
+  EXPECT_EQ(outcome.status, kExitSuccess);
+  // The bar takes what the width leaves beside the label and "|".
+  EXPECT_EQ(outcome.out,
+            Joined({"A|" + Stars(10000 - 2 - 1), "",
+                    "（ * １個は約0.0001。等幅フォントでご覧ください）"}));
 }
 
 class RunCliWithFiles : public testing::Test {

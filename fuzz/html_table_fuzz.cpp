@@ -20,11 +20,11 @@ void Require(bool holds) {
   if (!holds) std::abort();
 }
 
-bool IsOneTrimmedLine(const std::string& cell) {
+bool IsOneTrimmedLine(std::string_view cell) {
   return cell.find_first_of(std::string_view("\t\n\f\r\0", 5)) ==
-             std::string::npos &&
+             std::string_view::npos &&
          !cell.starts_with(' ') && !cell.ends_with(' ') &&
-         cell.find("  ") == std::string::npos;
+         cell.find("  ") == std::string_view::npos;
 }
 
 std::string Escaped(std::string_view utf8) {
@@ -43,9 +43,9 @@ std::string Escaped(std::string_view utf8) {
 
 std::string AsPlainTable(const quillmark::TableRows& rows) {
   std::string html = "<table>";
-  for (const auto& row : rows) {
+  for (const auto row : rows) {
     html += "<tr>";
-    for (const std::string& cell : row) {
+    for (const std::string_view cell : row) {
       html += "<td>" + Escaped(quillmark::Cp932ToUtf8(cell)) + "</td>";
     }
     html += "</tr>";
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view html(reinterpret_cast<const char*>(data), size);
   const auto rows = quillmark::ReadHtmlTable(html);
   if (!rows) return 0;
-  for (const auto& row : *rows) {
-    for (const std::string& cell : row) Require(IsOneTrimmedLine(cell));
+  for (const auto row : *rows) {
+    for (const std::string_view cell : row) Require(IsOneTrimmedLine(cell));
   }
   Require(quillmark::ReadHtmlTable(AsPlainTable(*rows)) == rows);
   quillmark::DataTable table;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "chart/chart.h"
+#include "chart/number.h"
 #include "text/user_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "chart/chart.h"
+#include "chart/number.h"
 #include "chart/soft_extended.h"
 #include "chart/x87_counts.h"
 #include "text/user_error.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "export/export.h"
+#include "settings/file_replace.h"
 #include "table/grid_headers.h"
 #include "table/html_table.h"
 #include "table/paste_cells.h"
@@ -31,18 +32,18 @@ bool ChangeHandlerRuns(const SettingsRecord& before,
          before.WriteUnit != after.WriteUnit;
 }
 
-}  // namespace
-
-std::string ReplacedCharactersNotice(std::u32string_view replaced) {
-  constexpr std::size_t kNamed = 20;
-  std::string notice = "次の文字はシフト JIS にないため ? に置き換えました: ";
-  for (std::size_t i = 0; i < replaced.size() && i < kNamed; ++i) {
-    if (i > 0) notice += ' ';
-    AppendUtf8(replaced[i], notice);
-  }
-  if (replaced.size() > kNamed) notice += " …";
-  return notice;
+bool IsDataCell(int column, int row) {
+  return column >= 0 && column < DataTable::kColumns && row >= 1 &&
+         row <= DataTable::kLastRow;
 }
+
+// A block fills cells; a single field is the cell editor's to paste.
+bool FillsCells(const Offered& offered,
+                const std::optional<TableRows>& html_rows) {
+  return html_rows || offered.text.find_first_of("\t\r\n") != std::string::npos;
+}
+
+}  // namespace
 
 Session::Session(TimerSwitch& timer)
     : scale_label_(Utf8ToCp932(kDesignScaleLabel)), timer_(timer) {
@@ -74,79 +75,110 @@ void Session::KeyReleasedInGrid() {
   SwitchTimerOn();
 }
 
-std::optional<std::string> Session::Paste(std::string_view cp932) {
-  CheckPastedFields(cp932);
+// The fills below throw UserError; it never leaves the session.
+template <class Fill>
+Outcome Session::Filled(Fill fill) {
+  try {
+    fill();
+  } catch (const UserError& failure) {
+    return Outcome::Notice(failure.what(), true);
+  }
+  SwitchTimerOn();
+  return Outcome::Done(true);
+}
+
+Outcome Session::Paste(std::string_view cp932) {
+  try {
+    CheckPastedFields(cp932);
+  } catch (const UserError& refusal) {
+    return Outcome::Error(refusal.what());
+  }
   KeepForUndo();
   pane_.clear();
   return Filled([&] { FillTableFromText(table_, cp932); });
 }
 
-std::optional<std::string> Session::Filled(const std::function<void()>& fill) {
+Outcome Session::Paste(const Offered& offered) {
+  std::u32string replaced = CharactersWithoutCp932Form(offered.text);
+  const std::optional<TableRows> rows = ReadHtmlTable(offered.html);
+  if (!rows) {
+    return Paste(Utf8ToCp932(offered.text)).Replacing(std::move(replaced));
+  }
   try {
-    fill();
-  } catch (const UserError& failure) {
-    return failure.what();
-  }
-  SwitchTimerOn();
-  return std::nullopt;
-}
-
-PasteOutcome Session::Paste(const Offered& offered) {
-  PasteOutcome outcome;
-  outcome.replaced = CharactersWithoutCp932Form(offered.text);
-  if (const std::optional<TableRows> rows = ReadHtmlTable(offered.html)) {
     CheckPastedCells(*rows);
-    KeepForUndo();
-    pane_.clear();
-    outcome.notice = Filled([&] { FillTableFromCells(table_, *rows); });
-  } else {
-    outcome.notice = Paste(Utf8ToCp932(offered.text));
+  } catch (const UserError& refusal) {
+    return Outcome::Error(refusal.what());
   }
-  return outcome;
+  KeepForUndo();
+  pane_.clear();
+  return Filled([&] { FillTableFromCells(table_, *rows); })
+      .Replacing(std::move(replaced));
 }
 
-PasteOutcome Session::PasteFile(std::string_view bytes) {
-  PasteOutcome outcome;
+Outcome Session::PasteFile(std::string_view bytes) {
+  std::u32string replaced;
   if (IsUtf8(bytes)) {
-    outcome.replaced = CharactersWithoutCp932Form(WithoutByteOrderMark(bytes));
+    replaced = CharactersWithoutCp932Form(WithoutByteOrderMark(bytes));
   }
-  outcome.notice = Paste(FileTextToCp932(bytes));
-  return outcome;
+  return Paste(FileTextToCp932(bytes)).Replacing(std::move(replaced));
 }
 
-bool Session::FillsCells(const Offered& offered) {
-  return offered.text.find_first_of("\t\r\n") != std::string::npos ||
-         ReadHtmlTable(offered.html).has_value();
+bool Session::DropReadsFile(std::size_t files) { return files == 1; }
+
+// The readers of text/text_file.h throw UserError; it never leaves the
+// session.
+Outcome Session::Drop(const Dropped& dropped) {
+  if (dropped.files > 1) return Outcome::Error(OneFileAtATimeMessage());
+  if (!DropReadsFile(dropped.files)) {
+    if (dropped.offered.text.empty()) return Outcome::Done(false);
+    return Paste(dropped.offered);
+  }
+  try {
+    if (dropped.file_bytes) {
+      CheckTextFileBytes(dropped.file, *dropped.file_bytes);
+      return PasteFile(*dropped.file_bytes);
+    }
+    return PasteFile(ReadTextFile(dropped.file));
+  } catch (const UserError& refusal) {
+    return Outcome::Error(refusal.what());
+  }
 }
 
-PasteOutcome Session::PasteIntoCells(int column, int row,
-                                     const Offered& offered) {
+Outcome Session::PasteIntoCell(int column, int row, const Offered& offered) {
+  const std::optional<TableRows> rows = ReadHtmlTable(offered.html);
+  if (!FillsCells(offered, rows)) return Outcome::ForCellEditor();
+  if (!IsDataCell(column, row)) return Outcome::Done(false);
   TableState before = TableState::Of(table_, pane_);
-  PasteOutcome outcome;
-  outcome.replaced = CharactersWithoutCp932Form(offered.text);
-  if (const std::optional<TableRows> rows = ReadHtmlTable(offered.html)) {
-    FillCellsFromCells(table_, *rows, column, row);
-  } else {
-    FillCellsFromText(table_, Utf8ToCp932(offered.text), column, row);
+  try {
+    if (rows) {
+      FillCellsFromCells(table_, *rows, column, row);
+    } else {
+      FillCellsFromText(table_, Utf8ToCp932(offered.text), column, row);
+    }
+  } catch (const UserError& refusal) {
+    return Outcome::Error(refusal.what());
   }
   undo_.Keep(std::move(before));
   SwitchTimerOn();
-  return outcome;
+  return Outcome::Done(true).Replacing(
+      CharactersWithoutCp932Form(offered.text));
 }
 
-void Session::Clear() {
+Outcome Session::Clear() {
   KeepForUndo();
   table_.ClearDataRows();
   pane_.clear();
+  return Outcome::Done(true);
 }
 
-bool Session::Undo() {
-  if (!undo_.Holds()) return false;
+Outcome Session::UndoInGrid(bool editor_has_typing) {
+  if (editor_has_typing) return Outcome::ForCellEditor();
+  if (!undo_.Holds()) return Outcome::Done(false);
   const TableState kept = undo_.SwapWith(TableState::Of(table_, pane_));
   kept.WriteRowsTo(table_);
   pane_ = kept.pane;
   SwitchTimerOn();
-  return true;
+  return Outcome::Done(true);
 }
 
 void Session::SetOptions(const SettingsRecord& options) {
@@ -160,15 +192,23 @@ void Session::SetOptions(const SettingsRecord& options) {
   if (change_handler || mode_changed) SwitchTimerOn();
 }
 
-Session::Tick Session::TimerExpired() {
-  if (DeclinesToRender(table_.TableCell(1, 1))) return Tick::kDeclined;
+Outcome Session::TimerExpired() {
+  if (DeclinesToRender(table_.TableCell(1, 1))) return Outcome::Done(false);
   SwitchTimerOff();
-  pane_ = JoinLines(Render(), "\n");
-  return Tick::kRendered;
+  return Rendered();
 }
 
-std::vector<std::string> Session::Render() {
-  return RenderChart(table_, ChartOptionsFor(options_), last_values_);
+Outcome Session::Draw() { return Rendered(); }
+
+// The renderer's failures are UserError; they never leave the session.
+Outcome Session::Rendered() {
+  try {
+    pane_ = JoinLines(
+        RenderChart(table_, ChartOptionsFor(options_), last_values_), "\n");
+  } catch (const UserError& failure) {
+    return Outcome::Error(failure.what());
+  }
+  return Outcome::Done(true);
 }
 
 void Session::SetPaneText(std::string text) { pane_ = std::move(text); }
@@ -180,9 +220,25 @@ std::string Session::CopyText() const {
 
 std::string Session::CopyHtml() const { return ChartHtml(LfToCrLf(pane_)); }
 
+std::string Session::ChartOutput() const {
+  const std::string text = pane_ + '\n';
+  return options_.AsHtml ? ReplaceSpacePairs(text) : text;
+}
+
 void Session::LoadSettings(const SettingsStore& store,
                            std::string_view current_font_name) {
   SetOptions(quillmark::LoadSettings(store, table_, current_font_name));
+}
+
+Outcome Session::OpenSettingsFile(std::string_view name,
+                                  std::string_view cp932) {
+  if (cp932.size() > kMaxFileBytes) {
+    return Outcome::Error(TooLargeMessage(FileSubject(name), kMaxFileBytes));
+  }
+  const std::string current_font_name = options_.FontName;
+  LoadSettings(SettingsStore(SettingsStore::Text{std::string(cp932)}),
+               current_font_name);
+  return Outcome::Done(true);
 }
 
 void Session::WriteSettings(SettingsStore& store) const {

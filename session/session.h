@@ -7,19 +7,22 @@
 // into the calls below and shows what they return, and its periodic 2000 ms
 // timer, which the session switches through TimerSwitch, calls
 // TimerExpired. So the window, quillmark-chart and the page apply the same
-// rules and draw the same chart, byte for byte. All texts are code page 932.
+// rules and draw the same chart, byte for byte. All texts are code page 932
+// unless a call says otherwise.
 //
-// Failures are thrown as UserError with the message for the user; each call
-// says what a failure leaves.
+// Each command returns an Outcome (session/outcome.h): what it came to, the
+// message as the user is to see it, and whether the table or the pane
+// changed; nothing is thrown for what the user did (only running out of
+// memory throws). Each call says what a refusal leaves.
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "chart/chart.h"
+#include "session/outcome.h"
 #include "settings/settings.h"
 #include "table/data_table.h"
 #include "table/undo_slot.h"
@@ -61,21 +64,19 @@ struct Offered {
   std::string html;
 };
 
-// How a paste went, for the front end to show.
-struct PasteOutcome {
-  // The paste's notice (code page 932) when the text filled no table.
-  std::optional<std::string> notice;
-  // The characters that became "?" for want of a code page 932 form, each
-  // once, in the order they stand; empty when none did.
-  std::u32string replaced;
+// A drop on the window or the page: the files it brings, or else its text
+// and the HTML beside it.
+struct Dropped {
+  // How many files it brings (local files, for the window).
+  std::size_t files = 0;
+  // The one file, when it brings one: the window names it by its path,
+  // which the session reads (ReadTextFile); the page by its name, with the
+  // bytes the browser read of it (at most kMaxInputBytes + 1).
+  std::string file;
+  std::optional<std::string_view> file_bytes;
+  // What it offers without a file.
+  Offered offered;
 };
-
-// The notice that names the characters a paste replaced with "?":
-// "次の文字はシフト JIS にないため ? に置き換えました: " and the characters,
-// the first 20 of them and "…" for the rest. UTF-8, unlike the core's other
-// messages, since code page 932 cannot hold what it names.
-// REQUIRES: !replaced.empty().
-std::string ReplacedCharactersNotice(std::u32string_view replaced);
 
 class Session {
  public:
@@ -111,45 +112,60 @@ class Session {
   // timer's count, whatever key it was.
   void KeyReleasedInGrid();
 
+  // The paste of `cp932` (a text already in code page 932). A text with a
+  // field too long for a chart line is refused (kError,
+  // FieldTooLongMessage) before anything changes. Otherwise the table and
+  // the pane are kept for undo, both cleared, and the table filled from the
+  // text: kDone, the timer switched on; or, for a text that fills no table,
+  // kNotice with the paste's notice (PasteFailureMessage), what was written
+  // staying and the timer as it was. Either way the outcome is Changed. An
+  // empty text fills no row and is done.
+  Outcome Paste(std::string_view cp932);
+
   // The paste of what the clipboard or a drop offers: the cells of the
   // HTML's first table when it has one (ReadHtmlTable, FillTableFromCells),
-  // else the text, as Paste(cp932) pastes it. The replaced characters are
-  // those of the text.
-  PasteOutcome Paste(const Offered& offered);
+  // else the text, each as Paste(cp932) pastes it. The outcome names the
+  // characters of the text that became "?".
+  Outcome Paste(const Offered& offered);
 
-  // The paste of a dropped file's bytes, after ReadTextFile's checks: taken
-  // as UTF-8 or code page 932 (FileTextToCp932), then as Paste(cp932).
-  PasteOutcome PasteFile(std::string_view bytes);
+  // The paste of a text file's bytes: taken as UTF-8 when they are
+  // well-formed UTF-8, else as code page 932 (FileTextToCp932), then as
+  // Paste(cp932). The outcome names the characters of a UTF-8 text that
+  // became "?".
+  Outcome PasteFile(std::string_view bytes);
 
-  // True when Ctrl+V in a cell pastes `offered` into the cells from there
-  // (PasteIntoCells) rather than into the one cell: a text holding a tab or
-  // a line break, or HTML holding a table.
-  static bool FillsCells(const Offered& offered);
+  // A drop, on the window or the page. Several files are refused
+  // (OneFileAtATimeMessage). One file is read and checked (ReadTextFile, or
+  // CheckTextFileBytes for the bytes the page read), a refusal being the
+  // outcome's error, and pasted as PasteFile pastes it. Without a file, a
+  // text is pasted with the HTML beside it, as Paste(offered); an empty one
+  // changes nothing. A refusal changes nothing, the undo slot included.
+  Outcome Drop(const Dropped& dropped);
+  // True when a drop of `files` files reads its file, so that the page
+  // reads the bytes of only such a drop.
+  static bool DropReadsFile(std::size_t files);
 
-  // Ctrl+V in cell (column, row) of such a block: the table's cells, else
-  // the text's fields, from that cell to the right and down, as far as the
-  // table reaches (FillCellsFromCells, FillCellsFromText); the pane is left
-  // alone. One step for Undo, and the timer is switched on. A field too long
-  // for a chart line refuses the block (UserError) before anything changes.
-  // REQUIRES: 0 <= column < 2, 1 <= row <= 50.
-  PasteOutcome PasteIntoCells(int column, int row, const Offered& offered);
-
-  // The paste of `cp932` (a text already in code page 932):
-  // refuses a text with a field too long for a chart line by throwing
-  // UserError(FieldTooLongMessage) before anything changes; else keeps the
-  // table and the pane for undo, clears both, and fills the table from the
-  // text. Returns the paste's notice when the text fills no table (what was
-  // written stays, the timer as it was), else nothing, and the timer is on.
-  std::optional<std::string> Paste(std::string_view cp932);
+  // Ctrl+V in the grid's cell (column, row). A block (a text holding a tab
+  // or a line break, or HTML holding a table) fills the cells from there:
+  // the table's cells, else the text's fields, to the right and down, as far
+  // as the table reaches (FillCellsFromCells, FillCellsFromText); the pane
+  // is left alone, it is one step for undo, and the timer is switched on.
+  // Anything else is the cell editor's own paste (kCellEditor). A field too
+  // long for a chart line refuses the block (kError) before anything
+  // changes. A cell outside the data rows takes nothing (kDone, unchanged).
+  Outcome PasteIntoCell(int column, int row, const Offered& offered);
 
   // The clear command: keeps the table and the pane for undo, then clears
   // the data rows and empties the pane. The timer is left alone.
-  void Clear();
+  Outcome Clear();
 
-  // Ctrl+Z in the grid: swaps the data rows and the pane with those kept
-  // before the last paste or clear, so a second call redoes it, and
-  // switches the timer on. False, changing nothing, when nothing is kept.
-  bool Undo();
+  // Ctrl+Z in the grid. What was typed into the open cell editor is undone
+  // first, by the editor itself: while it has typing of its own
+  // (`editor_has_typing`), the outcome is kCellEditor. Otherwise the data
+  // rows and the pane are swapped with those kept before the last paste or
+  // clear, so a second undo redoes it, and the timer is switched on; with
+  // nothing kept, nothing changes.
+  Outcome UndoInGrid(bool editor_has_typing);
 
   // --- The options ------------------------------------------------------
 
@@ -173,19 +189,17 @@ class Session {
 
   // --- The chart and the pane --------------------------------------------
 
-  enum class Tick { kDeclined, kRendered };
-
   // The timer's expiry (Timer1Timer). While row 1's value is exactly "0",
-  // "0." or "." it declines: nothing changes and the timer stays on.
+  // "0." or "." it declines: kDone, unchanged, and the timer stays on.
   // Otherwise the timer goes off and the chart is rendered with the
-  // options; on success the pane holds its lines. A failure of the render
-  // is thrown (UserError), the pane as it was and the timer off.
-  Tick TimerExpired();
+  // options: on success the pane holds its lines (kDone, changed); a
+  // failure of the render is the outcome's error, the pane as it was.
+  Outcome TimerExpired();
 
-  // The chart's lines for the table and options now, without the decline
-  // rule and without touching the pane or the timer: the render of a front
-  // end that draws once, such as quillmark-chart. Throws as TimerExpired.
-  std::vector<std::string> Render();
+  // The chart rendered into the pane now, without the decline rule and
+  // without touching the timer: the render of a front end that draws once,
+  // such as quillmark-chart. Outcomes as TimerExpired's render.
+  Outcome Draw();
 
   // The pane's text as the user edited it (lines separated by LF).
   void SetPaneText(std::string text);
@@ -197,6 +211,9 @@ class Session {
   // lines as ChartHtml gives them, whether HTML-safe spaces are chosen or
   // not.
   std::string CopyHtml() const;
+  // The chart as a terminal or a text file takes it: the pane's lines, each
+  // ended by LF, with HTML-safe spaces when chosen, as the copy has them.
+  std::string ChartOutput() const;
 
   // --- The settings file --------------------------------------------------
 
@@ -205,6 +222,13 @@ class Session {
   // FontName gives `current_font_name`. Never fails.
   void LoadSettings(const SettingsStore& store,
                     std::string_view current_font_name);
+  // A settings file the user opened on the page, `name` its name (UTF-8)
+  // and `cp932` the bytes the browser read of it (at most kMaxFileBytes +
+  // 1): refused as a file larger than kMaxFileBytes (TooLargeMessage), which
+  // the desktop would not read either, changing nothing; else loaded as
+  // LoadSettings loads it, a missing FontName keeping the current one
+  // (kDone, changed).
+  Outcome OpenSettingsFile(std::string_view name, std::string_view cp932);
   // The table and the options into the settings' 110 entries
   // (WriteSettings); committing a file is the caller's.
   void WriteSettings(SettingsStore& store) const;
@@ -215,9 +239,12 @@ class Session {
   void SwitchTimerOn();
   void SwitchTimerOff();
   void KeepForUndo();
-  // Runs a fill of the whole table: its failure's message is the paste's
-  // notice; a fill that succeeds switches the timer on.
-  std::optional<std::string> Filled(const std::function<void()>& fill);
+  // Runs `fill`, a fill of the whole table after the table and the pane
+  // were kept and cleared: its failure's message is the paste's notice; a
+  // fill that succeeds switches the timer on.
+  template <class Fill>
+  Outcome Filled(Fill fill);
+  Outcome Rendered();
 
   DataTable table_;
   SettingsRecord options_;

@@ -6,22 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/temp_folder.h"
 #include "text/cp932.h"
-#include "text/user_error.h"
 
 namespace quillmark {
 namespace {
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-// The message a call throws, or "" when it returns.
-std::string FailureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const UserError& error) {
-    return Cp932ToUtf8(error.what());
-  }
-  return "";
+// An outcome's message as the user reads it.
+std::string MessageOf(const Outcome& outcome) {
+  return Cp932ToUtf8(outcome.Message());
 }
 
 // The front end's timer: counts how often a fresh count was started.
@@ -49,7 +44,7 @@ void Prepare(Session& session, const Rows& rows, std::string pane = "chart") {
     session.EditCell(0, int(i) + 1, rows[i].first);
     session.EditCell(1, int(i) + 1, rows[i].second);
   }
-  EXPECT_EQ(session.TimerExpired(), Session::Tick::kRendered);
+  EXPECT_TRUE(session.TimerExpired().Changed());
   session.SetPaneText(std::move(pane));
 }
 
@@ -80,38 +75,42 @@ TEST(SessionTest, PasteReplacesTheTableOrSaysWhyNot) {
   const struct {
     const char* name;
     std::string pasted;
-    Rows rows;           // rows 1 and 2 afterwards
-    std::string notice;  // the paste's notice, UTF-8
-    std::string error;   // a refusal before anything changes, UTF-8
+    Rows rows;  // rows 1 and 2 afterwards
+    OutcomeKind kind;
+    std::string message;  // as shown, UTF-8
   } cases[] = {
-      {"two rows", "A,10\r\nB,20\r\n", {{"A", "10"}, {"B", "20"}}, "", ""},
-      {"nothing to paste", "", {{"", "0"}, {"", "0"}}, "", ""},
+      {"two rows",
+       "A,10\r\nB,20\r\n",
+       {{"A", "10"}, {"B", "20"}},
+       OutcomeKind::kDone,
+       ""},
+      {"nothing to paste", "", {{"", "0"}, {"", "0"}}, OutcomeKind::kDone, ""},
       {"a line with one field",
        "A,1\nB\n",
        {{"A", "1"}, {"B", "0"}},
-       "有効な表データをクリップボードにコピーしてから貼り付けてください。",
-       ""},
+       OutcomeKind::kNotice,
+       "有効な表データをクリップボードにコピーしてから貼り付けてください。"},
       {"a field too long for a chart line",
        "A,1\n" + longest + "x,2\n",
        {{"typed", "5"}, {"", "0"}},
-       "",
-       "2 行目の項目が長すぎます（1 項目は 10000 バイトまで）"},
+       OutcomeKind::kError,
+       "2 行目の項目が長すぎます（1 項目は 10000 バイトまで）."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Session session;
     Prepare(session, {{"typed", "5"}});
     ASSERT_FALSE(session.TimerOn());
-    std::optional<std::string> notice;
-    EXPECT_EQ(FailureOf([&] { notice = session.Paste(c.pasted); }), c.error);
+    const Outcome outcome = session.Paste(c.pasted);
+    EXPECT_EQ(outcome.Kind(), c.kind);
+    EXPECT_EQ(MessageOf(outcome), c.message);
     EXPECT_EQ(RowsOf(session, 2), c.rows);
-    EXPECT_EQ(notice ? Cp932ToUtf8(*notice) : "", c.notice);
-    const bool filled = c.notice.empty() && c.error.empty();
-    EXPECT_EQ(session.TimerOn(), filled);
-    const bool changed = c.error.empty();
+    EXPECT_EQ(session.TimerOn(), c.kind == OutcomeKind::kDone);
+    const bool changed = c.kind != OutcomeKind::kError;
+    EXPECT_EQ(outcome.Changed(), changed);
     EXPECT_EQ(session.PaneText().empty(), changed);
     // What the paste replaced comes back, unless it was refused.
-    EXPECT_EQ(session.Undo(), changed);
+    EXPECT_EQ(session.UndoInGrid(false).Changed(), changed);
     EXPECT_EQ(RowsOf(session, 1), (Rows{{"typed", "5"}}));
   }
 }
@@ -148,6 +147,12 @@ TEST(SessionTest, UndoAndRedoOfThePasteOrClearBeforeAnyTyping) {
        [](Session& s) { s.Paste("B,2\nC"); },
        false,
        {{"A", "1"}}},
+      {"block pasted into cells",
+       [](Session& s) {
+         s.PasteIntoCell(0, 1, {"B\t2\n", ""});
+       },
+       false,
+       {{"A", "1"}}},
       {"paste, then typing",
        [](Session& s) { s.Paste("B,2"); },
        true,
@@ -164,7 +169,9 @@ TEST(SessionTest, UndoAndRedoOfThePasteOrClearBeforeAnyTyping) {
     const std::string pane_before_undo = session.PaneText();
     const int starts = timer.starts;
     const bool timer_was_on = session.TimerOn();
-    EXPECT_EQ(session.Undo(), !c.type_afterwards);
+    const Outcome undone = session.UndoInGrid(false);
+    EXPECT_EQ(undone.Kind(), OutcomeKind::kDone);
+    EXPECT_EQ(undone.Changed(), !c.type_afterwards);
     EXPECT_EQ(RowsOf(session, 1), c.after_undo);
     if (c.type_afterwards) {
       EXPECT_EQ(timer.starts, starts);
@@ -174,7 +181,7 @@ TEST(SessionTest, UndoAndRedoOfThePasteOrClearBeforeAnyTyping) {
     EXPECT_TRUE(session.TimerOn());
     EXPECT_EQ(timer.starts, starts + (timer_was_on ? 0 : 1));
     EXPECT_EQ(session.PaneText(), "old chart");
-    EXPECT_TRUE(session.Undo());  // redo
+    EXPECT_TRUE(session.UndoInGrid(false).Changed());  // redo
     EXPECT_EQ(RowsOf(session, 1), before_undo);
     EXPECT_EQ(session.PaneText(), pane_before_undo);
   }
@@ -185,8 +192,26 @@ TEST(SessionTest, TypingBeforeTheCommandIsWhatUndoBringsBack) {
   Prepare(session, {{"A", "1"}});
   session.EditCell(1, 1, "7");
   session.Paste("B,2");
-  EXPECT_TRUE(session.Undo());
+  EXPECT_TRUE(session.UndoInGrid(false).Changed());
   EXPECT_EQ(RowsOf(session, 1), (Rows{{"A", "7"}}));
+}
+
+// The undo key takes back what was typed into the open cell first, and that
+// is the cell editor's own: the session changes nothing then.
+TEST(SessionTest, TheCellEditorsOwnTypingIsUndoneFirst) {
+  CountingTimer timer;
+  Session session(timer);
+  Prepare(session, {{"A", "1"}});
+  session.Paste("B,2");
+  session.TimerExpired();
+  const int starts = timer.starts;
+  const Outcome outcome = session.UndoInGrid(true);
+  EXPECT_EQ(outcome.Kind(), OutcomeKind::kCellEditor);
+  EXPECT_FALSE(outcome.Changed());
+  EXPECT_EQ(RowsOf(session, 1), (Rows{{"B", "2"}}));
+  EXPECT_EQ(timer.starts, starts);
+  EXPECT_TRUE(session.UndoInGrid(false).Changed());
+  EXPECT_EQ(RowsOf(session, 1), (Rows{{"A", "1"}}));
 }
 
 // The options whose controls run the change handler switch the timer on and
@@ -263,7 +288,7 @@ TEST(SessionTest, TheTimerStartsAfreshOnlyFromOffOrAfterAKeyInTheGrid) {
   EXPECT_EQ(timer.starts, 2);
   session.EditCell(1, 1, "5");
   session.EditCell(0, 1, "A");
-  EXPECT_EQ(session.TimerExpired(), Session::Tick::kRendered);
+  EXPECT_TRUE(session.TimerExpired().Changed());
   EXPECT_FALSE(session.TimerOn());
   session.SetOptions(session.Options());
   EXPECT_FALSE(session.TimerOn());
@@ -278,28 +303,32 @@ TEST(SessionTest, TheTimersExpiryDeclinesRendersOrFails) {
   const struct {
     const char* name;
     Rows rows;
-    Session::Tick tick;
-    std::string pane;   // UTF-8, LF between lines
-    std::string error;  // UTF-8
+    OutcomeKind kind;
+    bool rendered;
+    std::string pane;     // UTF-8, LF between lines
+    std::string message;  // UTF-8
   } cases[] = {
-      {"zero", {{"A", "0"}, {"B", "5"}}, Session::Tick::kDeclined, "old", ""},
-      {"zero and point", {{"A", "0."}}, Session::Tick::kDeclined, "old", ""},
-      {"point", {{"A", "."}}, Session::Tick::kDeclined, "old", ""},
+      {"zero", {{"A", "0"}, {"B", "5"}}, OutcomeKind::kDone, false, "old", ""},
+      {"zero and point", {{"A", "0."}}, OutcomeKind::kDone, false, "old", ""},
+      {"point", {{"A", "."}}, OutcomeKind::kDone, false, "old", ""},
       {"blank and zero",
        {{"A", " 0"}, {"B", "-2"}},
-       Session::Tick::kRendered,
+       OutcomeKind::kDone,
+       true,
        "A|  |  0\nB|**| -2\n\n（ 等幅フォントでご覧ください ）",
        ""},
       {"two rows",
        {{"A", "1"}, {"B", "2"}},
-       Session::Tick::kRendered,
+       OutcomeKind::kDone,
+       true,
        "A|* 1\nB|** 2\n\n（ 等幅フォントでご覧ください ）",
        ""},
       {"not a number",
        {{"A", "1,5"}},
-       Session::Tick::kRendered,
+       OutcomeKind::kError,
+       false,
        "old",
-       "'1,5' は浮動小数点数ではありません"},
+       "'1,5' は浮動小数点数ではありません."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -313,15 +342,39 @@ TEST(SessionTest, TheTimersExpiryDeclinesRendersOrFails) {
       session.EditCell(1, int(i) + 1, c.rows[i].second);
     }
     session.SetPaneText("old");
-    Session::Tick tick{};
-    EXPECT_EQ(FailureOf([&] { tick = session.TimerExpired(); }), c.error);
-    if (c.error.empty()) {
-      EXPECT_EQ(tick, c.tick);
-    }
+    const Outcome outcome = session.TimerExpired();
+    EXPECT_EQ(outcome.Kind(), c.kind);
+    EXPECT_EQ(outcome.Changed(), c.rendered);
+    EXPECT_EQ(MessageOf(outcome), c.message);
     EXPECT_EQ(Cp932ToUtf8(session.PaneText()), c.pane);
-    EXPECT_EQ(session.TimerOn(),
-              tick == Session::Tick::kDeclined && c.error.empty());
+    const bool declined = c.kind == OutcomeKind::kDone && !c.rendered;
+    EXPECT_EQ(session.TimerOn(), declined);
   }
+}
+
+// quillmark-chart draws at once, the bare zero included, and writes the
+// chart as the copy has it, each line ended by LF.
+TEST(SessionTest, DrawRendersWithoutTheDeclineAndTheOutputEndsEachLine) {
+  CountingTimer timer;
+  Session session(timer);
+  SettingsRecord options = session.Options();
+  options.Material = "*";
+  options.AutoScale = false;
+  session.SetOptions(options);
+  session.Paste(std::string_view("A,0\nBBB,2\n"));
+  const int starts = timer.starts;
+  const Outcome drawn = session.Draw();
+  EXPECT_EQ(drawn.Kind(), OutcomeKind::kDone);
+  EXPECT_TRUE(drawn.Changed());
+  EXPECT_EQ(timer.starts, starts);
+  EXPECT_EQ(Cp932ToUtf8(session.ChartOutput()),
+            "A  | 0\nBBB|** 2\n\n（ 等幅フォントでご覧ください ）\n");
+  options.AsHtml = true;
+  session.SetOptions(options);
+  EXPECT_EQ(Cp932ToUtf8(session.ChartOutput()),
+            "A &nbsp| 0\nBBB|** 2\n\n（ 等幅フォントでご覧ください ）\n");
+  session.EditCell(1, 2, "x");
+  EXPECT_EQ(MessageOf(session.Draw()), "'x' は浮動小数点数ではありません.");
 }
 
 // The renderer keeps its last values: a row whose value was emptied still
@@ -337,9 +390,9 @@ TEST(SessionTest, RendersKeepTheLastValuesOfEmptiedCells) {
   session.EditCell(1, 1, "5");
   session.EditCell(0, 2, "B");
   session.EditCell(1, 2, "10");
-  ASSERT_EQ(session.TimerExpired(), Session::Tick::kRendered);
+  ASSERT_TRUE(session.TimerExpired().Changed());
   session.EditCell(1, 2, "");
-  ASSERT_EQ(session.TimerExpired(), Session::Tick::kRendered);
+  ASSERT_TRUE(session.TimerExpired().Changed());
   EXPECT_EQ(Cp932ToUtf8(session.PaneText()),
             "A|*****\n\n（ * １個は約1。等幅フォントでご覧ください）");
 }
@@ -375,76 +428,300 @@ TEST(SessionTest, APasteTakesTheCellsOfAnOfferedTableOverTheText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Session session;
-    const PasteOutcome outcome = session.Paste(c.offered);
-    EXPECT_FALSE(outcome.notice);
+    const Outcome outcome = session.Paste(c.offered);
+    EXPECT_EQ(outcome.Kind(), OutcomeKind::kDone);
     EXPECT_EQ(RowsOf(session, 1), c.rows);
     EXPECT_TRUE(session.TimerOn());
   }
 }
 
 // The characters without a code page 932 form are named, each once; the
-// paste itself goes on with "?" in their place.
+// paste itself goes on with "?" in their place. A refused paste took
+// nothing in and names nothing.
 TEST(SessionTest, APasteNamesTheCharactersItReplaced) {
-  Session session;
-  const PasteOutcome outcome =
-      session.Paste(Offered{"𠮷野家,1\n😀,2\n𠮷,3\n", ""});
-  EXPECT_TRUE(outcome.replaced == U"𠮷😀");
-  EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 1)), "?野家");
-  EXPECT_EQ(ReplacedCharactersNotice(outcome.replaced),
-            "次の文字はシフト JIS にないため ? に置き換えました: 𠮷 😀");
-  std::u32string many;
-  for (char32_t c = 0x1F600; c < 0x1F600 + 25; ++c) many += c;
-  const std::string notice = ReplacedCharactersNotice(many);
-  EXPECT_TRUE(notice.ends_with("\U0001F613 …")) << notice;
-
-  const PasteOutcome file = session.PasteFile("\xEF\xBB\xBF𠮷,5\n");
-  EXPECT_TRUE(file.replaced == U"𠮷");
-  EXPECT_EQ(session.Table().TableCell(0, 1), "?");
-  // A file in code page 932 has nothing to replace.
-  EXPECT_TRUE(session.PasteFile(Utf8ToCp932("東京,5\n")).replaced.empty());
-  EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 1)), "東京");
-}
-
-TEST(SessionTest, CtrlVInACellFillsCellsOnlyForABlock) {
+  const std::string head =
+      "次の文字はシフト JIS にないため ? に置き換えました: ";
+  const std::string too_long = std::string(10001, 'x');
   const struct {
-    Offered offered;
-    bool fills_cells;
+    const char* name;
+    std::function<Outcome(Session&)> paste;
+    std::string notice;  // UTF-8
+    std::string label;   // row 1's afterwards, UTF-8
   } cases[] = {
-      {{"札幌", ""}, false},
-      {{"札幌\t9", ""}, true},
-      {{"札幌\n", ""}, true},
-      {{"a\rb", ""}, true},
-      {{"札幌 9", "<b>札幌 9</b>"}, false},
-      {{"札幌 9", "<table><td>札幌<td>9</table>"}, true},
+      {"a text",
+       [](Session& s) {
+         return s.Paste(Offered{"𠮷野家,1\n😀,2\n𠮷,3\n", ""});
+       },
+       head + "𠮷 😀", "?野家"},
+      {"a text that fills no table",
+       [](Session& s) {
+         return s.Paste(Offered{"😀\n", ""});
+       },
+       head + "😀", "?"},
+      {"a table beside a text",
+       [](Session& s) {
+         return s.Paste(Offered{"😀", "<table><td>€<td>1</table>"});
+       },
+       head + "😀", "?"},
+      {"a refused text",
+       [&](Session& s) {
+         return s.Paste(Offered{"😀," + too_long, ""});
+       },
+       "", "kept"},
+      {"a UTF-8 file with its mark",
+       [](Session& s) { return s.PasteFile("\xEF\xBB\xBF𠮷,5\n"); },
+       head + "𠮷", "?"},
+      {"a file in code page 932",
+       [](Session& s) { return s.PasteFile(Utf8ToCp932("東京,5\n")); }, "",
+       "東京"},
+      {"a block into cells",
+       [](Session& s) {
+         return s.PasteIntoCell(0, 1, Offered{"😀\t1\n", ""});
+       },
+       head + "😀", "?"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Session::FillsCells(c.offered), c.fills_cells) << c.offered.text;
+    SCOPED_TRACE(c.name);
+    Session session;
+    session.Paste(std::string_view("kept,1"));
+    const Outcome outcome = c.paste(session);
+    EXPECT_EQ(outcome.ReplacedNotice(), c.notice);
+    EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 1)), c.label);
+  }
+  std::u32string many;
+  for (char32_t c = 0x1F600; c < 0x1F600 + 25; ++c) many += c;
+  const std::string notice =
+      Outcome::Done(true).Replacing(many).ReplacedNotice();
+  EXPECT_TRUE(notice.ends_with("\U0001F613 …")) << notice;
+}
+
+// Ctrl+V in a cell: a block fills the cells from there, in one step for
+// undo; a single field is the cell editor's own paste; a refused block
+// changes nothing, not even what undo would bring back.
+TEST(SessionTest, CtrlVInACellFillsCellsOnlyForABlock) {
+  const std::string too_long(10001, '9');
+  const struct {
+    const char* name;
+    int column, row;
+    Offered offered;
+    OutcomeKind kind;
+    std::string message;  // UTF-8
+    Rows rows;            // rows 1 to 3 afterwards
+  } cases[] = {
+      {"a single field",
+       0,
+       1,
+       {"札幌", ""},
+       OutcomeKind::kCellEditor,
+       "",
+       {{"A", "1"}, {"B", "2"}, {"", "0"}}},
+      {"HTML without a table",
+       0,
+       1,
+       {"札幌 9", "<b>札幌 9</b>"},
+       OutcomeKind::kCellEditor,
+       "",
+       {{"A", "1"}, {"B", "2"}, {"", "0"}}},
+      {"lines with tabs",
+       0,
+       2,
+       {"札幌\t9\r\n福岡\t3.5", ""},
+       OutcomeKind::kDone,
+       "",
+       {{"A", "1"}, {"札幌", "9"}, {"福岡", "3.5"}}},
+      {"a line break alone",
+       1,
+       1,
+       {"7\n", ""},
+       OutcomeKind::kDone,
+       "",
+       {{"A", "7"}, {"B", "2"}, {"", "0"}}},
+      {"a lone CR",
+       1,
+       1,
+       {"7\r8", ""},
+       OutcomeKind::kDone,
+       "",
+       {{"A", "7"}, {"B", "8"}, {"", "0"}}},
+      {"a table",
+       1,
+       2,
+       {"x", "<table><td>5<td>6</table>"},
+       OutcomeKind::kDone,
+       "",
+       {{"A", "1"}, {"B", "5"}, {"", "0"}}},
+      {"a field too long",
+       1,
+       1,
+       {"1\n" + too_long, ""},
+       OutcomeKind::kError,
+       "2 行目の項目が長すぎます（1 項目は 10000 バイトまで）.",
+       {{"A", "1"}, {"B", "2"}, {"", "0"}}},
+      {"the header row",
+       0,
+       0,
+       {"x\ty", ""},
+       OutcomeKind::kDone,
+       "",
+       {{"A", "1"}, {"B", "2"}, {"", "0"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    Prepare(session, {{"A", "1"}, {"B", "2"}});
+    session.Paste(std::string_view("typed,7"));
+    session.EditCell(0, 1, "A");
+    session.EditCell(1, 1, "1");
+    session.EditCell(0, 2, "B");
+    session.EditCell(1, 2, "2");
+    session.TimerExpired();
+    const Outcome outcome = session.PasteIntoCell(c.column, c.row, c.offered);
+    EXPECT_EQ(outcome.Kind(), c.kind);
+    EXPECT_EQ(MessageOf(outcome), c.message);
+    Rows rows;
+    for (const auto& [label, value] : RowsOf(session, 3)) {
+      rows.emplace_back(Cp932ToUtf8(label), Cp932ToUtf8(value));
+    }
+    EXPECT_EQ(rows, c.rows);
+    const bool filled = outcome.Changed();
+    EXPECT_EQ(session.TimerOn(), filled);
+    // Only a block that filled cells is a step for undo: typing emptied
+    // the slot before.
+    EXPECT_EQ(session.UndoInGrid(false).Changed(), filled);
   }
 }
 
-// A block pasted into a cell is one step for undo; one that is refused
-// changes nothing, not even what undo would bring back.
-TEST(SessionTest, ABlockPastedIntoCellsIsOneStepForUndo) {
-  CountingTimer timer;
-  Session session(timer);
-  Prepare(session, {{"A", "1"}, {"B", "2"}}, "chart");
-  session.Paste("typed,7");
-  session.EditCell(0, 1, "A");
-  session.EditCell(1, 1, "1");
-  session.PasteIntoCells(0, 2, {"札幌\t9\r\n福岡\t3.5", ""});
-  EXPECT_EQ(RowsOf(session, 3), (Rows{{"A", "1"},
-                                      {Utf8ToCp932("札幌"), "9"},
-                                      {Utf8ToCp932("福岡"), "3.5"}}));
-  EXPECT_TRUE(session.TimerOn());
-  EXPECT_EQ(
-      FailureOf([&] {
-        session.PasteIntoCells(1, 1, {"1\n" + std::string(10001, '9'), ""});
-      }),
-      "2 行目の項目が長すぎます（1 項目は 10000 バイトまで）");
-  EXPECT_TRUE(session.Undo());
-  EXPECT_EQ(RowsOf(session, 3), (Rows{{"A", "1"}, {"", "0"}, {"", "0"}}));
-  EXPECT_TRUE(session.Undo());
-  EXPECT_EQ(RowsOf(session, 2), (Rows{{"A", "1"}, {Utf8ToCp932("札幌"), "9"}}));
+// A drop as the window and the page take it: one file, read from its path
+// or checked as the page read it, else a text with the HTML beside it.
+// A refusal changes nothing, the undo slot included.
+TEST(SessionTest, ADropPastesOneFileOrItsTextAndRefusesTheRest) {
+  test_support::TempFolder folder;
+  const std::string table = folder.File("table.csv");
+  test_support::WriteFile(table, Utf8ToCp932("東京,5\r\n"));
+  const std::string empty = folder.File("empty.csv");
+  test_support::WriteFile(empty, "");
+  const std::string missing = folder.File("missing.csv");
+  const auto file = [](const std::string& path) {
+    Dropped dropped;
+    dropped.files = 1;
+    dropped.file = path;
+    return dropped;
+  };
+  const auto bytes = [](std::string_view content) {
+    Dropped dropped;
+    dropped.files = 1;
+    dropped.file = "表.txt";
+    dropped.file_bytes = content;
+    return dropped;
+  };
+  const auto text = [](const char* plain, const char* html) {
+    Dropped dropped;
+    dropped.offered = {plain, html};
+    return dropped;
+  };
+  Dropped several = file(table);
+  several.files = 2;
+  const std::string nul_bytes("A,1\nB\0,2\n", 9);
+  const std::string huge((64u << 20) + 1, 'A');
+  const std::string utf16(
+      "\xFF\xFE"
+      "A\0,\0"
+      "1\0",
+      8);
+  const std::string long_label = "A,1\n" + std::string(10001, 'x') + ",2\n";
+  const struct {
+    const char* name;
+    Dropped dropped;
+    OutcomeKind kind;
+    std::string message;  // UTF-8
+    std::string label;    // row 1's afterwards, UTF-8
+  } cases[] = {
+      {"a file", file(table), OutcomeKind::kDone, "", "東京"},
+      {"a file's bytes in UTF-8", bytes("\xEF\xBB\xBF札幌,1\n"),
+       OutcomeKind::kDone, "", "札幌"},
+      {"a file that fills no table", bytes("A\n"), OutcomeKind::kNotice,
+       "有効な表データをクリップボードにコピーしてから貼り付けてください。",
+       "A"},
+      {"several files", several, OutcomeKind::kError,
+       "ファイルは 1 つずつドロップしてください.", "kept"},
+      {"an empty file", file(empty), OutcomeKind::kError,
+       "ファイル " + empty + " は空です.", "kept"},
+      {"a missing file", file(missing), OutcomeKind::kError,
+       "ファイル " + missing + " を読み込めません.", "kept"},
+      {"bytes with a NUL byte", bytes(nul_bytes), OutcomeKind::kError,
+       "ファイル 表.txt の 2 行目に NUL バイトがあります.", "kept"},
+      {"bytes over 64 MiB", bytes(huge), OutcomeKind::kError,
+       "ファイル 表.txt は大きすぎます（64 MiB まで）.", "kept"},
+      {"UTF-16 bytes", bytes(utf16), OutcomeKind::kError,
+       "ファイル 表.txt は UTF-16 のため読み込めません（UTF-8 かシフト JIS "
+       "で保存してください）.",
+       "kept"},
+      {"a folder", file(folder.Path()), OutcomeKind::kError,
+       "フォルダー " + folder.Path() + " は読み込めません.", "kept"},
+      {"a label too long for a chart line", bytes(long_label),
+       OutcomeKind::kError,
+       "2 行目の項目が長すぎます（1 項目は 10000 バイトまで）.", "kept"},
+      {"a text", text("札幌\t9", ""), OutcomeKind::kDone, "", "札幌"},
+      {"a table beside a text",
+       text("ignored", "<table><td>New York<td>1</table>"), OutcomeKind::kDone,
+       "", "New York"},
+      {"an empty text", text("", ""), OutcomeKind::kDone, "", "kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    session.Paste(std::string_view("kept,1"));
+    const Outcome outcome = session.Drop(c.dropped);
+    EXPECT_EQ(outcome.Kind(), c.kind);
+    EXPECT_EQ(MessageOf(outcome), c.message);
+    EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 1)), c.label);
+    const bool pasted = c.label != "kept";
+    EXPECT_EQ(outcome.Changed(), pasted);
+    // The paste before the drop is still the one to undo after a refusal.
+    session.UndoInGrid(false);
+    EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 1)),
+              pasted ? "kept" : "");
+  }
+  EXPECT_FALSE(Session::DropReadsFile(0));
+  EXPECT_TRUE(Session::DropReadsFile(1));
+  EXPECT_FALSE(Session::DropReadsFile(2));
+}
+
+// The page opens a settings file only as the desktop would read one: not
+// over 16 MiB. A refused one changes nothing.
+TEST(SessionTest, AnOpenedSettingsFileReplacesTheTableOrIsRefused) {
+  const std::string file =
+      Utf8ToCp932("[Table]\r\n1,0=東京\r\n1,1=3\r\n[Setting]\r\nScale=2\r\n");
+  const struct {
+    const char* name;
+    std::string bytes;
+    OutcomeKind kind;
+    std::string message;  // UTF-8
+    std::string label;    // UTF-8
+    std::string scale;
+  } cases[] = {
+      {"a settings file", file, OutcomeKind::kDone, "", "東京", "2"},
+      {"16 MiB", file + std::string((16u << 20) - file.size(), '\n'),
+       OutcomeKind::kDone, "", "東京", "2"},
+      {"one byte more", file + std::string((16u << 20) - file.size() + 1, '\n'),
+       OutcomeKind::kError, "ファイル a.INI は大きすぎます（16 MiB まで）.",
+       "kept", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    session.Paste(std::string_view("kept,1"));
+    SettingsRecord options = session.Options();
+    options.FontName = "Mine";
+    session.SetOptions(options);
+    const Outcome outcome = session.OpenSettingsFile("a.INI", c.bytes);
+    EXPECT_EQ(outcome.Kind(), c.kind);
+    EXPECT_EQ(MessageOf(outcome), c.message);
+    EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 1)), c.label);
+    EXPECT_EQ(session.Options().Scale, c.scale);
+    EXPECT_EQ(session.Options().FontName, "Mine")
+        << "a file without a font name keeps the current one";
+  }
 }
 
 TEST(SessionTest, ACellNeverHoldsATabOrALineBreak) {

@@ -1,19 +1,18 @@
 #include "settings/file_replace.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>  // NOLINT(modernize-deprecated-headers): POSIX PATH_MAX
-#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX kill()
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <deque>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "settings/path_parts.h"
+#include "settings/temporary_file.h"
 #include "text/bounded_file.h"
 #include "text/descriptor.h"
 
@@ -21,115 +20,166 @@ namespace quillmark {
 namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
-constexpr std::string_view kTemporaryEnd = ".tmp";
 
-// Folders are held as O_PATH descriptors: enough to work inside them, and
-// they need no read permission.
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+// An entry opened as itself: a link is not followed, and nothing is read,
+// so a FIFO or a device is never woken. Enough to stat it, read a link's
+// text and work inside a folder, with no permission on the entry.
+constexpr int kEntryFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 
 bool IsOwn(const struct stat& info) { return info.st_uid == ::geteuid(); }
 
-// A folder opened for a settings file: nothing when the rules refuse it,
-// and a descriptor that holds none when it is missing.
-using OpenedFolder = std::optional<Descriptor>;
-
-// Opens `name` inside `parent` as an own folder; with `create`, makes it
-// first when it is missing, but only inside a folder of this user's or
-// root's: another user's folder, even one reached above the own folders,
-// gets nothing from this program.
-OpenedFolder OpenOwnFolder(int parent, const std::string& name, bool create) {
-  Descriptor folder(::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW));
-  if (folder.get() < 0 && errno == ENOENT) {
-    if (!create) return folder;
-    struct stat above;
-    if (::fstat(parent, &above) != 0 || !(IsOwn(above) || above.st_uid == 0) ||
-        (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST)) {
-      return std::nullopt;
-    }
-    folder =
-        Descriptor(::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW));
-  }
-  // A link fails the open (O_NOFOLLOW), or is no folder if opened itself.
-  struct stat info;
-  if (folder.get() < 0 || ::fstat(folder.get(), &info) != 0 ||
-      !S_ISDIR(info.st_mode) || !IsOwn(info)) {
-    return std::nullopt;
-  }
-  return folder;
+// Whose links are followed, and in whose folders the own folders are made.
+bool IsOwnOrRoots(const struct stat& info) {
+  return IsOwn(info) || info.st_uid == 0;
 }
 
-OpenedFolder OpenFileFolder(const SettingsFile& file, bool create) {
-  std::vector<std::string> own_names;  // the outermost first
-  std::string above = FolderOf(file.path);
-  for (int i = 0; i < file.own_folders; ++i) {
-    own_names.insert(own_names.begin(), NameOf(above));
-    if (own_names.front().empty()) return std::nullopt;
-    above = FolderOf(above);
+// The names of a path, the empty ones between repeated "/" left out.
+std::deque<std::string> NamesOf(std::string_view path) {
+  std::deque<std::string> names;
+  while (!path.empty()) {
+    const std::size_t end = std::min(path.find('/'), path.size());
+    if (end > 0) names.emplace_back(path.substr(0, end));
+    path.remove_prefix(std::min(end + 1, path.size()));
   }
-  Descriptor folder(::open(above.c_str(), kFolderFlags));
-  if (folder.get() < 0) {
-    if (errno == ENOENT && !create) return folder;
-    return std::nullopt;
-  }
-  for (const std::string& name : own_names) {
-    OpenedFolder inner = OpenOwnFolder(folder.get(), name, create);
-    if (!inner || inner->get() < 0) return inner;
-    folder = std::move(*inner);
-  }
-  return folder;
+  return names;
 }
 
-// The file a settings path stands for, after the links that may be
-// followed: `name` inside `folder`. The folder holds no descriptor when
-// even it is missing.
-struct Target {
-  Descriptor folder;
-  std::string name;
-  bool exists;
-  struct stat info;  // of the file itself, when it exists
-};
-
-std::optional<std::string> LinkText(int folder, const std::string& link) {
+std::optional<std::string> LinkText(int link) {
   char buffer[PATH_MAX];
-  const ssize_t n = ::readlinkat(folder, link.c_str(), buffer, sizeof buffer);
+  const ssize_t n = ::readlinkat(link, "", buffer, sizeof buffer);
   if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) {
     return std::nullopt;
   }
   return std::string(buffer, static_cast<std::size_t>(n));
 }
 
-// Follows the links of the running user's own from `name` in `folder`;
-// nothing when the chain holds another user's link, is too long or cannot
-// be read.
-std::optional<Target> ResolveOwnLinks(Descriptor folder, std::string name) {
-  for (int links = 0;; ++links) {
-    if (name.empty()) return std::nullopt;
-    Target target{std::move(folder), std::move(name), false, {}};
-    if (target.folder.get() < 0) return target;
-    if (::fstatat(target.folder.get(), target.name.c_str(), &target.info,
-                  AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT) return std::nullopt;
-      return target;
-    }
-    target.exists = true;
-    if (!S_ISLNK(target.info.st_mode)) return target;
-    if (links == kMaxLinks || !IsOwn(target.info)) return std::nullopt;
-    const std::optional<std::string> text =
-        LinkText(target.folder.get(), target.name);
-    if (!text) return std::nullopt;
-    // An absolute text ignores the folder it is opened from.
-    folder = Descriptor(
-        ::openat(target.folder.get(), FolderOf(*text).c_str(), kFolderFlags));
-    if (folder.get() < 0 && errno != ENOENT) return std::nullopt;
-    name = NameOf(*text);
-  }
-}
+// The file a settings path stands for, after the links that may be
+// followed: `name` inside `folder`. The folder holds no descriptor when a
+// folder on the way is missing.
+struct Target {
+  Descriptor folder;
+  std::string name;
+  bool exists = false;
+  struct stat info {};  // of the file itself, when it exists
+};
 
-// The target of `file`; nothing when the rules refuse it.
+// A name on the way to the file. An own one is one of the settings file's
+// own folders: a real folder of the user's, never a link.
+struct Step {
+  std::string name;
+  bool own = false;
+};
+
+// Goes down a settings path one name at a time, each opened inside the
+// folder opened before it, never through the path again, so that a link
+// put in place of a checked name meanwhile is never followed.
+class PathWalk {
+ public:
+  // With `create`, the missing own folders are made.
+  explicit PathWalk(bool create) : create_(create) {}
+
+  // The target of `file`; nothing when the rules refuse it.
+  std::optional<Target> To(const SettingsFile& file) {
+    if (NameOf(file.path).empty() || !StartAt(file.path)) return std::nullopt;
+    const std::deque<std::string> names = NamesOf(file.path);
+    const std::size_t folders = names.size() - 1;
+    if (file.own_folders < 0 ||
+        static_cast<std::size_t>(file.own_folders) > folders) {
+      return std::nullopt;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const bool own = i < folders && i >= folders - file.own_folders;
+      if (own && (names[i] == "." || names[i] == "..")) return std::nullopt;
+      steps_.push_back({names[i], own});
+    }
+    while (true) {
+      const Step step = std::move(steps_.front());
+      steps_.pop_front();
+      const bool last = steps_.empty();
+      if (step.name == "." || step.name == "..") {
+        if (last || !Enter(step.name)) return std::nullopt;
+        continue;
+      }
+      Descriptor entry(::openat(folder_.get(), step.name.c_str(), kEntryFlags));
+      if (entry.get() < 0 && errno == ENOENT) {
+        if (last) return Target{std::move(folder_), step.name, false, {}};
+        if (!step.own || !create_) return Missing();
+        entry = MakeOwnFolder(step.name);
+      }
+      struct stat info;
+      if (entry.get() < 0 || ::fstat(entry.get(), &info) != 0) {
+        return std::nullopt;
+      }
+      if (S_ISLNK(info.st_mode)) {
+        if (step.own || !FollowLink(entry.get(), info, last)) {
+          return std::nullopt;
+        }
+        continue;
+      }
+      if (last) return Target{std::move(folder_), step.name, true, info};
+      if (!S_ISDIR(info.st_mode) || (step.own && !IsOwn(info))) {
+        return std::nullopt;
+      }
+      folder_ = std::move(entry);
+    }
+  }
+
+ private:
+  // A path is read from the root, or from the working folder.
+  bool StartAt(std::string_view path) {
+    folder_ =
+        Descriptor(::open(path.starts_with('/') ? "/" : ".", kFolderFlags));
+    return folder_.get() >= 0;
+  }
+
+  bool Enter(const std::string& name) {
+    Descriptor next(::openat(folder_.get(), name.c_str(), kFolderFlags));
+    if (next.get() < 0) return false;
+    folder_ = std::move(next);
+    return true;
+  }
+
+  // A link of the user's own or root's gives way to its text, read from
+  // the very link whose owner was checked; at most kMaxLinks on the way.
+  // The link in the file's place must lead to a name.
+  bool FollowLink(int link, const struct stat& info, bool last) {
+    if (!IsOwnOrRoots(info) || ++links_ > kMaxLinks) return false;
+    const std::optional<std::string> text = LinkText(link);
+    if (!text || (last && NameOf(*text).empty())) return false;
+    if (text->starts_with('/') && !StartAt(*text)) return false;
+    std::deque<Step> from_link;
+    for (std::string& name : NamesOf(*text)) {
+      from_link.push_back({std::move(name), false});
+    }
+    steps_.insert(steps_.begin(), std::make_move_iterator(from_link.begin()),
+                  std::make_move_iterator(from_link.end()));
+    return true;
+  }
+
+  // Makes a missing own folder, but only inside a folder of this user's or
+  // root's (such as /tmp): another user's folder gets nothing from this
+  // program.
+  Descriptor MakeOwnFolder(const std::string& name) {
+    struct stat above;
+    if (::fstat(folder_.get(), &above) != 0 || !IsOwnOrRoots(above) ||
+        (::mkdirat(folder_.get(), name.c_str(), 0700) != 0 &&
+         errno != EEXIST)) {
+      return Descriptor(-1);
+    }
+    return Descriptor(::openat(folder_.get(), name.c_str(), kEntryFlags));
+  }
+
+  static Target Missing() { return Target{Descriptor(-1), "", false, {}}; }
+
+  bool create_;
+  std::deque<Step> steps_;
+  Descriptor folder_{-1};
+  int links_ = 0;
+};
+
 std::optional<Target> TargetOf(const SettingsFile& file, bool create) {
-  OpenedFolder folder = OpenFileFolder(file, create);
-  if (!folder) return std::nullopt;
-  return ResolveOwnLinks(std::move(*folder), NameOf(file.path));
+  return PathWalk(create).To(file);
 }
 
 bool IsOwnSmallRegularFile(const struct stat& info) {
@@ -145,69 +195,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
-}
-
-std::string TemporaryName(const std::string& name) {
-  return name + "." + std::to_string(::getpid()) + std::string(kTemporaryEnd);
-}
-
-// Creates this process's temporary `temp_name` in `folder`, open for
-// writing, with `mode` less the umask. A file already there can only be
-// left by a save of this process or of an ended one with the same id, so it
-// makes way.
-Descriptor CreateTemporary(int folder, const std::string& temp_name,
-                           mode_t mode) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  Descriptor fd(::openat(folder, temp_name.c_str(), kFlags, mode));
-  if (fd.get() < 0 && errno == EEXIST &&
-      ::unlinkat(folder, temp_name.c_str(), 0) == 0) {
-    fd = Descriptor(::openat(folder, temp_name.c_str(), kFlags, mode));
-  }
-  return fd;
-}
-
-// The process id in `entry` when it is one of the temporaries
-// TemporaryName makes for the file named `file_name`.
-std::optional<pid_t> TemporaryOwner(std::string_view entry,
-                                    std::string_view file_name) {
-  if (entry.size() <= file_name.size() + 1 + kTemporaryEnd.size() ||
-      !entry.starts_with(file_name) || entry[file_name.size()] != '.' ||
-      !entry.ends_with(kTemporaryEnd)) {
-    return std::nullopt;
-  }
-  const std::string_view digits =
-      entry.substr(file_name.size() + 1,
-                   entry.size() - file_name.size() - 1 - kTemporaryEnd.size());
-  pid_t pid = 0;
-  const auto [end, error] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-  if (error != std::errc() || end != digits.data() + digits.size() ||
-      digits.front() == '0' || pid <= 0) {
-    return std::nullopt;
-  }
-  return pid;
-}
-
-// Whether a process with this id still runs (EPERM: it runs for another
-// user).
-bool IsRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
-
-void RemoveLeftoverTemporaries(int folder, const std::string& file_name) {
-  const int readable =
-      ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (readable < 0) return;
-  DIR* entries = ::fdopendir(readable);
-  if (entries == nullptr) {
-    ::close(readable);
-    return;
-  }
-  while (const dirent* entry = ::readdir(entries)) {
-    const std::optional<pid_t> owner = TemporaryOwner(entry->d_name, file_name);
-    if (owner && !IsRunning(*owner)) {
-      ::unlinkat(folder, entry->d_name, 0);
-    }
-  }
-  ::closedir(entries);
 }
 
 // Gives the new file the permission bits and the group of the one it
@@ -273,23 +260,25 @@ bool ReplaceFileContent(const SettingsFile& file, std::string_view content) {
   const int folder = target->folder.get();
   if (!FolderTakesNewFiles(folder)) return false;
 
-  const std::string temp_name = TemporaryName(target->name);
-  Descriptor temp =
-      CreateTemporary(folder, temp_name, target->exists ? 0600 : 0666);
-  if (temp.get() < 0) return false;
+  std::optional<temporary_file::Temporary> temp = temporary_file::Create(
+      folder, target->name, target->exists ? 0600 : 0666);
+  if (!temp) return false;
+  const int fd = temp->fd.get();
   // The data reaches the disk before the new name does, so a power cut
-  // right after the rename cannot leave an empty or short file.
+  // right after the rename cannot leave an empty or short file. The
+  // temporary stays open, and so locked, until it has its new name.
   const bool written =
-      WriteAll(temp.get(), content) &&
-      (!target->exists || KeepModeAndGroup(temp.get(), target->info)) &&
-      ::fsync(temp.get()) == 0 && temp.Close() &&
-      ::renameat(folder, temp_name.c_str(), folder, target->name.c_str()) == 0;
+      WriteAll(fd, content) &&
+      (!target->exists || KeepModeAndGroup(fd, target->info)) &&
+      ::fsync(fd) == 0 &&
+      ::renameat(folder, temp->name.c_str(), folder, target->name.c_str()) == 0;
   if (!written) {
-    ::unlinkat(folder, temp_name.c_str(), 0);
+    ::unlinkat(folder, temp->name.c_str(), 0);
     return false;
   }
+  temp->fd.Close();
   SyncFolder(folder);
-  RemoveLeftoverTemporaries(folder, target->name);
+  temporary_file::RemoveLeftovers(folder, target->name);
   return true;
 }
 

@@ -55,6 +55,28 @@ TChartOptions ChartOptionsFor(const SettingsRecord& record) {
   return options;
 }
 
+std::optional<int> WidthFromText(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  long long magnitude = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    // Beyond the range every further digit only keeps it there.
+    magnitude = std::min<long long>(magnitude * 10 + (c - '0'), kMaxWidth + 1);
+  }
+  return static_cast<int>(std::clamp<long long>(
+      negative ? -magnitude : magnitude, kMinWidth, kMaxWidth));
+}
+
+std::string WidthFieldText(std::string_view typed) {
+  const std::optional<int> width = WidthFromText(typed);
+  if (width && (*width == kMinWidth || *width == kMaxWidth)) {
+    return std::to_string(*width);
+  }
+  return std::string(typed);
+}
+
 std::string StoredFontName(std::string_view family) {
   std::size_t end = 0;
   while (end < family.size()) {

@@ -1,10 +1,13 @@
 // The settings file: the data table and the chart options carried from one
 // run to the next in an INI file in code page 932, beside the executable or
-// in the user's own folder (settings/settings_location.h).
+// in the user's own folder (settings/settings_location.h), or as a text the
+// page keeps in the browser's storage; the options record itself, its ranges
+// and the width field's reading of its text.
 //
-// No user interface: the window applies a loaded record to its controls and
-// fills a record from them for the save and for the chart (ChartOptionsFor).
-// Write failures are thrown as UserError; reading never fails.
+// No user interface: the session loads a record into its table and options
+// and writes them back (session/session.h); a front end only shows the
+// record and fills one from its controls. A failed commit of a file is
+// thrown as UserError; reading never fails.
 #pragma once
 
 #include <cstddef>
@@ -135,6 +138,18 @@ inline constexpr int kMaxFontSize = 512;
 // line is ever longer than kMaxLineBytes, so a wider target means nothing.
 inline constexpr int kMaxWidth = static_cast<int>(kMaxLineBytes);
 inline constexpr int kMinWidth = -kMaxWidth;
+
+// The width field's text as the width it stands for, the same in the
+// window, the page and quillmark-chart: a whole number in decimal (an
+// optional "+" or "-", then digits, nothing else, however many), cut to
+// kMinWidth..kMaxWidth. Nothing for a text that is no whole number (empty, a
+// lone sign, a fraction): the window and the page then read the field as 0.
+std::optional<int> WidthFromText(std::string_view text);
+
+// What the width field shows once `typed` is taken: the typed text itself,
+// unless it is a whole number beyond kMinWidth..kMaxWidth, which becomes the
+// nearer end ("10000" for "99999"), as a spin box refuses a digit too many.
+std::string WidthFieldText(std::string_view typed);
 
 // The option entries the window stores, as plain values. A default-made
 // record holds the options of a first run: the window starts its controls

@@ -1,8 +1,10 @@
 // A process killed at any moment of a save leaves a settings file that holds
 // the table and options before the save entirely or those after it entirely,
 // and the next successful save removes what the killed ones left behind.
-// Two processes saving at the same instant both succeed, each whole.
+// Two processes saving at the same instant both succeed, each whole, also
+// when each is process 1 of a container of its own.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX kill()
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -26,6 +29,9 @@ namespace quillmark {
 namespace {
 
 using test_support::TempFolder;
+
+// A saver's exit status when the system refused it a PID namespace.
+constexpr int kNoNamespace = 77;
 
 struct Saved {
   DataTable table;
@@ -164,13 +170,31 @@ TEST(SettingsCrash, AKilledSaveLeavesTheOldOrTheNewSaveWhole) {
   EXPECT_EQ(folder.Names(), std::set<std::string>{"Quillmark.INI"});
 }
 
+// Runs `body` in a child process; with `own_pid_namespace`, in a PID
+// namespace of its own, where it is process 1 as in a container. False when
+// the system refuses the namespace.
+bool StartSaver(bool own_pid_namespace, const std::function<int()>& body,
+                pid_t& child) {
+  child = ::fork();
+  if (child < 0) return false;
+  if (child > 0) return true;
+  if (!own_pid_namespace) ::_exit(body());
+  if (::unshare(CLONE_NEWPID) != 0) ::_exit(kNoNamespace);
+  const pid_t first = ::fork();
+  if (first == 0) ::_exit(::getpid() == 1 ? body() : kNoNamespace);
+  int status = 0;
+  ::waitpid(first, &status, 0);
+  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 3);
+}
+
 // Each of two programs closing at once saves the same file 100 times, both
 // released by one write to a shared pipe before every round. One save is
 // small and one about 1 MB, so the small one ends while the large one still
 // writes its temporary, the moment a save that took the other's temporary
 // for a leftover would remove it. Every save must succeed, and after each
 // round the file is one of the two saves whole, with nothing beside it.
-TEST(SettingsConcurrency, TwoProcessesSavingAtTheSameInstantBothSucceed) {
+// Saved from two PID namespaces, both programs are process 1.
+void SaveTogether(bool own_pid_namespaces) {
   TempFolder folder;
   const std::string path = folder.File("Quillmark.INI");
   const Saved a = Variant("a", "");
@@ -185,30 +209,53 @@ TEST(SettingsConcurrency, TwoProcessesSavingAtTheSameInstantBothSucceed) {
   ASSERT_EQ(::pipe(done), 0);
   std::vector<pid_t> children;
   for (const Saved* saved : {&a, &b}) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      char byte;
-      for (int round = 0; round < kRounds; ++round) {
-        if (::read(go[0], &byte, 1) != 1) ::_exit(2);
-        char outcome = 'y';
-        try {
-          SaveSettings(path, saved->table, saved->record);
-        } catch (const UserError&) {
-          outcome = 'n';
-        }
-        if (::write(done[1], &outcome, 1) != 1) ::_exit(2);
-      }
-      ::_exit(0);
-    }
+    pid_t child = 0;
+    ASSERT_TRUE(StartSaver(
+        own_pid_namespaces,
+        [&] {
+          char byte;
+          for (int round = 0; round < kRounds; ++round) {
+            if (::read(go[0], &byte, 1) != 1) return 2;
+            char outcome = 'y';
+            try {
+              SaveSettings(path, saved->table, saved->record);
+            } catch (const UserError&) {
+              outcome = 'n';
+            }
+            if (::write(done[1], &outcome, 1) != 1) return 2;
+          }
+          return 0;
+        },
+        child));
     children.push_back(child);
   }
+  // Only the savers hold these ends, so a read finds the end of the pipe
+  // once both have stopped, as savers refused a namespace do at once.
+  ::close(go[0]);
+  ::close(done[1]);
+  const auto saver_statuses = [&] {
+    ::close(go[1]);
+    ::close(done[0]);
+    std::vector<int> statuses;
+    for (const pid_t child : children) {
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    return statuses;
+  };
   int failed_saves = 0, rounds_with_a = 0, rounds_with_b = 0;
   for (int round = 0; round < kRounds; ++round) {
     ASSERT_EQ(::write(go[1], "gg", 2), 2);
     for (int save = 0; save < 2; ++save) {
       char outcome;
-      ASSERT_EQ(::read(done[0], &outcome, 1), 1) << "a saving child stopped";
+      if (::read(done[0], &outcome, 1) != 1) {
+        const std::vector<int> statuses = saver_statuses();
+        if (std::count(statuses.begin(), statuses.end(), kNoNamespace) > 0) {
+          GTEST_SKIP() << "no PID namespace: needs root";
+        }
+        FAIL() << "a saving child stopped";
+      }
       failed_saves += outcome != 'y';
     }
     const SettingsStore store(path);
@@ -224,15 +271,18 @@ TEST(SettingsConcurrency, TwoProcessesSavingAtTheSameInstantBothSucceed) {
     EXPECT_EQ(folder.Names(), std::set<std::string>{"Quillmark.INI"})
         << "round " << round;
   }
-  for (const pid_t child : children) {
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  for (const int fd : {go[0], go[1], done[0], done[1]}) ::close(fd);
+  for (const int status : saver_statuses()) EXPECT_EQ(status, 0);
   EXPECT_EQ(failed_saves, 0) << "of " << 2 * kRounds << " saves";
-  RecordProperty("rounds_ending_with_a", rounds_with_a);
-  RecordProperty("rounds_ending_with_b", rounds_with_b);
+  ::testing::Test::RecordProperty("rounds_ending_with_a", rounds_with_a);
+  ::testing::Test::RecordProperty("rounds_ending_with_b", rounds_with_b);
+}
+
+TEST(SettingsConcurrency, TwoProcessesSavingAtTheSameInstantBothSucceed) {
+  SaveTogether(false);
+}
+
+TEST(SettingsConcurrency, TwoContainersSavingAtTheSameInstantBothSucceed) {
+  SaveTogether(true);
 }
 
 }  // namespace

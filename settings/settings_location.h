@@ -35,19 +35,24 @@ struct SettingsLocation {
 //
 // An installed program uses the per-user file alone, for the load and the
 // save, never the file beside it, root included: the executable's folder is
-// installed when it does not belong to the effective user (or cannot be
-// looked at), or lies under /usr, /opt, /bin, /sbin, /lib, /lib32, /lib64
-// or /libx32, where a package or an administrator put it. Without a
-// per-user folder it has no settings file: the load gives the defaults and
-// the save fails.
+// installed when it does not belong to the effective user, when its owner
+// cannot be found out (stat fails: it is gone, or lies inside a folder the
+// user may not search), or when it lies under /usr, /opt, /bin, /sbin,
+// /lib, /lib32, /lib64 or /libx32, where a package or an administrator put
+// it. Without a per-user folder it has no settings file: the load gives the
+// defaults and the save fails.
 //
-// A copy in a folder of the user's own elsewhere is portable: the load
-// reads the per-user file when it exists, else the one beside the
-// executable. The save writes the per-user file when the executable's
-// folder is not writable by this user (by the effective ids) or when the
-// per-user file exists already (so the next load reads what the save
-// wrote), else the file beside the executable. Without a per-user folder
-// both are the file beside the executable.
+// A copy in a folder of the user's own elsewhere is portable, whatever the
+// folder's permission bits: the user may change them. The load reads the
+// per-user file when it exists, else the one beside the executable. The
+// save writes the per-user file when the executable's folder is not
+// writable by this user (by the effective ids) or when the per-user file
+// exists already (so the next load reads what the save wrote), else the
+// file beside the executable. So a folder of the user's own that they may
+// not read, search or write gives the defaults at the first load (the file
+// beside cannot be read) and saves into the per-user file, which every
+// later load reads. Without a per-user folder both are the file beside the
+// executable.
 //
 // Touches no file.
 SettingsLocation LocateSettings(std::string_view executable_path,

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "settings/settings.h"
+#include "settings/test_users.h"
 #include "testsupport/temp_folder.h"
 
 namespace quillmark {
@@ -84,6 +85,50 @@ TEST(SettingsLocation, APortableCopyHoldsTheFileUnlessTheUserHasOne) {
   location = LocateSettings(program, environment);
   EXPECT_EQ(location.load, own);
   EXPECT_EQ(location.save, own);
+}
+
+// A portable copy's folder the user took every permission away from is
+// still theirs: the first load finds nothing it can read beside the
+// program, the save goes to the per-user file, and the next load reads it.
+TEST(SettingsLocation, AnUnreadableFolderOfTheUsersOwnIsAPortableCopys) {
+  const auto nobody = test_users::NobodyWhenRoot();
+  if (!nobody) GTEST_SKIP() << "needs root and the user nobody";
+  TempFolder folder;
+  ::chmod(folder.Path().c_str(), 0755);
+  const std::string program_folder = folder.File("program");
+  const std::string config = folder.File("config");
+  for (const std::string& made : {program_folder, config}) {
+    ASSERT_TRUE(std::filesystem::create_directory(made));
+    test_users::ChangeOwner(made, *nobody);
+  }
+  const std::string program = program_folder + "/quillmark";
+  const SettingsFile own(config + "/quillmark/quillmark.INI", 2);
+  ::chmod(program_folder.c_str(), 0000);
+
+  const int status = test_users::InChild([&] {
+    if (!test_users::BecomeUser(*nobody)) return 10;
+    const auto environment = EnvironmentOf({{"XDG_CONFIG_HOME", config}});
+    SettingsLocation location = LocateSettings(program, environment);
+    if (!(location.load == SettingsFile(program + ".INI")) ||
+        !(location.save == own)) {
+      return 11;
+    }
+    DataTable table;
+    table.TableCell(0, 1, "mine");
+    try {
+      SaveSettings(location.save, table, SettingsRecord{});
+    } catch (...) {
+      return 12;
+    }
+    location = LocateSettings(program, environment);
+    DataTable again;
+    LoadSettings(location.load, again, "");
+    return location.load == own && again.TableCell(0, 1) == "mine" ? 0 : 13;
+  });
+  ::chmod(program_folder.c_str(), 0755);
+  EXPECT_EQ(status, 0) << "10: no user change, 11: not a portable copy's "
+                          "files, 12: save failed, 13: the saved file not "
+                          "read back";
 }
 
 // Root's own program folders: root could write beside the program, and a

@@ -3,9 +3,7 @@
 // ordinary user), kept permissions, another user's files, a file-size limit,
 // the size limit of the file itself, odd files, symbolic links, links and
 // folders planted by another user, and no file left behind.
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX SIGXFSZ
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +20,7 @@
 
 #include "settings/file_replace.h"
 #include "settings/settings.h"
+#include "settings/test_users.h"
 #include "testsupport/temp_folder.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
@@ -32,6 +31,14 @@ namespace {
 using test_support::ReadFile;
 using test_support::TempFolder;
 using test_support::WriteFile;
+using test_users::BecomeUser;
+using test_users::ChangeOwner;
+using test_users::Ids;
+using test_users::InChild;
+using test_users::kRoot;
+using test_users::kThirdUser;
+using test_users::Link;
+using test_users::NobodyWhenRoot;
 
 const char kOriginal[] = "[Setting]\r\nFontSize=12\r\n";
 
@@ -141,52 +148,6 @@ TEST_F(SettingsWrite, ANewFileGetsTheUsualModeLessTheUmask) {
     EXPECT_EQ(outcome, Outcome::kWritten);
     EXPECT_EQ(ModeOf(path_), 0666 & ~mask);
   }
-}
-
-// The ids of the unprivileged user, when the tests run as root.
-struct Ids {
-  uid_t uid;
-  gid_t gid;
-};
-
-std::optional<Ids> NobodyWhenRoot() {
-  if (::geteuid() != 0) return std::nullopt;
-  const passwd* user = ::getpwnam("nobody");
-  const group* group = ::getgrnam("nogroup");
-  if (user == nullptr) return std::nullopt;
-  return Ids{user->pw_uid, group != nullptr ? group->gr_gid : user->pw_gid};
-}
-
-const Ids kRoot{0, 0};
-
-void ChangeOwner(const std::string& path, Ids ids) {
-  ASSERT_EQ(::lchown(path.c_str(), ids.uid, ids.gid), 0) << path;
-}
-
-// A link at `link` to `to`, owned by `owner`.
-void Link(const std::string& to, const std::string& link, Ids owner) {
-  ASSERT_EQ(::symlink(to.c_str(), link.c_str()), 0) << link;
-  ChangeOwner(link, owner);
-}
-
-// In a child process: drops every id to `ids`.
-bool BecomeUser(Ids ids) {
-  return ::setgroups(0, nullptr) == 0 &&
-         ::setresgid(ids.gid, ids.gid, ids.gid) == 0 &&
-         ::setresuid(ids.uid, ids.uid, ids.uid) == 0;
-}
-
-// Runs `body` in a child process and gives its exit status; a child that
-// blocks is stopped by a watchdog and counts as failed.
-int InChild(const std::function<int()>& body) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(20);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // Runs one write in a child process that has dropped to `ids`.
@@ -337,41 +298,6 @@ TEST_F(SettingsWrite, NeverWritesAFileTheLoadWouldRefuse) {
   }
 }
 
-// The id of a process that has ended.
-pid_t EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
-}
-
-TEST_F(SettingsWrite, ASuccessfulSaveRemovesTheTemporariesOfEndedProcesses) {
-  const std::string ended = std::to_string(EndedProcess());
-  const std::string running = std::to_string(::getppid());
-  const std::set<std::string> kept = {
-      "Quillmark.INI",
-      "Quillmark.INI.1.tmp",  // init's: it always runs
-      "Quillmark.INI." + running + ".tmp",
-      "Quillmark.INI.0" + ended + ".tmp",  // not the form the save writes
-      "Quillmark.INI.deadbeef.tmp",        // no process id
-      "Quillmark.INI..tmp",
-      "Quillmark.INI." + ended + ".tmpx",  // another ending
-      "Other.INI." + ended + ".tmp",       // another file's
-      "xQuillmark.INI." + ended + ".tmp",
-  };
-  for (const std::string& name : kept) WriteFile(folder_path_ + "/" + name, "");
-  for (const std::string& name : {"Quillmark.INI." + ended + ".tmp",
-                                  std::string("Quillmark.INI.99999999.tmp")}) {
-    WriteFile(folder_path_ + "/" + name, "left by a killed save");
-  }
-  SaveSettings(path_, DataTable{}, SettingsRecord{});
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_path_)) {
-    names.insert(entry.path().filename().string());
-  }
-  EXPECT_EQ(names, kept);
-}
-
 // Paths that name no usable settings file, whatever lies there.
 class SettingsOddFile : public ::testing::Test {
  protected:
@@ -493,7 +419,7 @@ class SettingsLink : public ::testing::Test {
         << name;
   }
   void ExpectRefused(const std::string& name) {
-    EXPECT_EQ(ReadFile(target_), kOriginal) << name;
+    EXPECT_TRUE(ReadFile(target_) == kOriginal) << name << ": target changed";
   }
 
   TempFolder folder_;
@@ -535,7 +461,7 @@ TEST_F(SettingsLink, TheUsersOwnLinksAreFollowedAndSurviveTheSave) {
   ExpectRefused("nine links");
 }
 
-TEST_F(SettingsLink, ALinkOfAnotherUserAnywhereInTheChainIsRefused) {
+TEST_F(SettingsLink, ALinkOfAnyoneButTheUserOrRootIsRefused) {
   const auto nobody = NobodyWhenRoot();
   if (!nobody) GTEST_SKIP() << "needs root and the user nobody";
   // The target belongs to the user who runs the program and lies where
@@ -553,9 +479,14 @@ TEST_F(SettingsLink, ALinkOfAnotherUserAnywhereInTheChainIsRefused) {
       {"root through root's link", kRoot, std::nullopt, kRoot, 0},
       {"root through nobody's link", kRoot, std::nullopt, *nobody, 1},
       {"nobody through nobody's link", *nobody, std::nullopt, *nobody, 0},
-      {"nobody through root's link", *nobody, std::nullopt, kRoot, 1},
+      {"nobody through root's link", *nobody, std::nullopt, kRoot, 0},
+      {"nobody through a third user's link", *nobody, std::nullopt, kThirdUser,
+       1},
       {"root's link to nobody's link", kRoot, *nobody, kRoot, 1},
       {"root's link to root's link", kRoot, kRoot, kRoot, 0},
+      {"nobody's link to root's link", *nobody, kRoot, *nobody, 0},
+      {"nobody through root's link to a third user's link", *nobody, kThirdUser,
+       kRoot, 1},
   };
   for (const auto& c : cases) {
     WriteFile(target_, kOriginal);
@@ -575,6 +506,53 @@ TEST_F(SettingsLink, ALinkOfAnotherUserAnywhereInTheChainIsRefused) {
     }
     std::filesystem::remove(link_);
     std::filesystem::remove(middle);
+  }
+}
+
+// A link among the folders on the way to the file, in a followed link's
+// text or in the path itself, is held to the same rule: the user's own or
+// root's, or the load and the save refuse. Another user's link there would
+// lead the settings into a folder of their choice, where they read them.
+TEST_F(SettingsLink, ALinkInTheFolderPartCountsLikeAnyOther) {
+  const auto nobody = NobodyWhenRoot();
+  if (!nobody) GTEST_SKIP() << "needs root and the user nobody";
+  ChangeOwner(elsewhere_, *nobody);
+  ::chmod(elsewhere_.c_str(), 0777);
+  ::chmod(folder_.Path().c_str(), 0777);
+  const std::string via = folder_.File("via");
+  const struct {
+    const char* name;
+    Ids runner;
+    Ids via_owner;
+    bool through_own_link;  // else the path itself names via/
+    int expected;
+  } cases[] = {
+      {"root's link through nobody's folder link", kRoot, *nobody, true, 1},
+      {"root's path through nobody's folder link", kRoot, *nobody, false, 1},
+      {"root's link through root's folder link", kRoot, kRoot, true, 0},
+      {"nobody's link through root's folder link", *nobody, kRoot, true, 0},
+      {"nobody's link through a third user's folder link", *nobody, kThirdUser,
+       true, 1},
+      {"nobody's path through a third user's folder link", *nobody, kThirdUser,
+       false, 1},
+      {"nobody's path through nobody's folder link", *nobody, *nobody, false,
+       0},
+  };
+  for (const auto& c : cases) {
+    WriteFile(target_, kOriginal);
+    ChangeOwner(target_, c.runner);
+    Link(elsewhere_, via, c.via_owner);
+    const std::string through_via = via + "/target.INI";
+    if (c.through_own_link) Link(through_via, link_, c.runner);
+    const std::string& path = c.through_own_link ? link_ : through_via;
+    EXPECT_EQ(LoadAndSaveAs(c.runner, path), c.expected) << c.name;
+    if (c.expected == 0) {
+      ExpectFollowed(c.through_own_link ? link_ : via, c.name);
+    } else {
+      ExpectRefused(c.name);
+    }
+    std::filesystem::remove(link_);
+    std::filesystem::remove(via);
   }
 }
 

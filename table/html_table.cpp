@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <utility>
 
 #include "table/html_scan.h"
@@ -161,13 +163,83 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Gathers the rows and the cells' texts of one table as the markup goes by.
-// The texts are kept as UTF-8 in one string, each ended by a NUL (a text
-// never holds one), and converted to code page 932 in one go at the end:
-// one conversion per cell would cost more than the reading itself.
+// The first reading of a table: how many rows it has and how many bytes of
+// UTF-8 its texts take, so that the second can make room for exactly that.
+class TextCount {
+ public:
+  void Append(std::string_view utf8) { bytes_ += utf8.size(); }
+  void EndRow(std::uint32_t /*cells*/) { ++rows_; }
+
+  std::size_t Rows() const { return rows_; }
+  std::size_t Bytes() const { return bytes_; }
+
+ private:
+  std::size_t rows_ = 0;
+  std::size_t bytes_ = 0;
+};
+
+// The second reading: the texts, converted to code page 932 a piece at a
+// time as they come (one conversion per cell would cost more than the
+// reading itself, and one at the end would hold the UTF-8 and the code
+// page 932 texts at once), and each row's count of cells.
+class TextKeeper {
+ public:
+  explicit TextKeeper(const TextCount& count) {
+    cp932_.reserve(count.Bytes());  // code page 932 is never longer
+    cells_per_row_.reserve(count.Rows());
+    pending_.reserve(std::min(count.Bytes(), kPiece) + 4);
+  }
+
+  void Append(std::string_view utf8) {
+    pending_ += utf8;
+    if (pending_.size() >= kPiece) Convert(false);
+  }
+  void EndRow(std::uint32_t cells) { cells_per_row_.push_back(cells); }
+
+  TableRows Rows() && {
+    Convert(true);
+    return TableRows(std::move(cp932_), std::move(cells_per_row_));
+  }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{64} * 1024;
+
+  static bool IsContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+  }
+
+  // Converts what is pending, but for a character that may still be cut
+  // off: one that starts in the last three bytes. Cut before a byte that
+  // starts a character, the pieces convert as the whole text would.
+  void Convert(bool all) {
+    std::size_t cut = pending_.size();
+    if (!all) {
+      for (std::size_t back = 1; back <= 3 && back <= pending_.size(); ++back) {
+        if (!IsContinuationByte(pending_[pending_.size() - back])) {
+          cut = pending_.size() - back;
+          break;
+        }
+      }
+    }
+    cp932_ += Utf8ToCp932(std::string_view(pending_).substr(0, cut));
+    pending_.erase(0, cut);
+  }
+
+  std::string pending_;  // UTF-8
+  std::string cp932_;
+  std::vector<std::uint32_t> cells_per_row_;
+};
+
+// Gathers the rows and the cells' texts of one table as the markup goes by,
+// into `Texts` (TextCount or TextKeeper): each cell's text ended by a NUL
+// (a text never holds one), and each row's count of cells.
+template <class Texts>
 class CellCollector {
  public:
+  explicit CellCollector(Texts& texts) : texts_(texts) {}
+
   bool InCell() const { return in_cell_; }
+  bool HasCell() const { return has_cell_; }
 
   void StartRow() {
     EndRow();
@@ -178,22 +250,24 @@ class CellCollector {
   void EndRow() {
     EndCell();
     if (!in_row_) return;
-    row_sizes_.push_back(cells_in_row_);
+    texts_.EndRow(cells_in_row_);
     in_row_ = false;
   }
 
-  // A cell where no row is open opens one, as a browser does.
+  // A cell where no row is open opens one, as a browser does; so does a
+  // cell beyond the most a row can count.
   void StartCell() {
     EndCell();
-    if (!in_row_) StartRow();
+    if (!in_row_ || cells_in_row_ == kMostCells) StartRow();
     in_cell_ = true;
-    cell_start_ = texts_.size();
+    has_cell_ = true;
+    cell_has_text_ = false;
     space_pending_ = false;
   }
 
   void EndCell() {
     if (!in_cell_) return;
-    texts_ += '\0';
+    texts_.Append(std::string_view("\0", 1));
     ++cells_in_row_;
     in_cell_ = false;
   }
@@ -227,26 +301,12 @@ class CellCollector {
     }
   }
 
-  TableRows Rows() && {
-    EndRow();
-    const std::string cp932 = Utf8ToCp932(texts_);
-    texts_ = std::string();
-    TableRows rows;
-    rows.reserve(row_sizes_.size());
-    std::size_t pos = 0;
-    for (const std::size_t cells : row_sizes_) {
-      auto& row = rows.emplace_back();
-      row.reserve(cells);
-      for (std::size_t i = 0; i < cells; ++i) {
-        const std::size_t end = cp932.find('\0', pos);
-        row.push_back(cp932.substr(pos, end - pos));
-        pos = end + 1;
-      }
-    }
-    return rows;
-  }
+  // Ends the table: its last cell and row.
+  void End() { EndRow(); }
 
  private:
+  static constexpr std::uint32_t kMostCells = 0xFFFFFFFF;
+
   void AddCharacter(char32_t c) {
     if (IsCollapsibleSpace(c)) {
       AddBreak();
@@ -260,23 +320,25 @@ class CellCollector {
   // Bytes of a visible character, after the space that a break before them
   // leaves, unless they start the cell.
   void AddVisible(std::string_view bytes) {
-    if (space_pending_ && texts_.size() > cell_start_) texts_ += ' ';
+    if (space_pending_ && cell_has_text_) texts_.Append(" ");
     space_pending_ = false;
-    texts_ += bytes;
+    cell_has_text_ = true;
+    texts_.Append(bytes);
   }
 
-  std::string texts_;
-  std::vector<std::size_t> row_sizes_;  // the number of cells of each row
-  std::size_t cells_in_row_ = 0;
-  std::size_t cell_start_ = 0;
+  Texts& texts_;
+  std::uint32_t cells_in_row_ = 0;
   bool in_row_ = false;
   bool in_cell_ = false;
+  bool has_cell_ = false;
+  bool cell_has_text_ = false;
   bool space_pending_ = false;
 };
 
 // Reads the tokens of the table after its <table> tag, up to the tag that
 // ends it, into `cells`.
-void ReadTable(html_scan::Scanner& scanner, CellCollector& cells) {
+template <class Texts>
+void ReadTable(html_scan::Scanner& scanner, CellCollector<Texts>& cells) {
   // Tables open: the first one and those inside its cells. A count, not a
   // stack, so no nesting is too deep.
   std::size_t open_tables = 1;
@@ -331,9 +393,18 @@ std::optional<TableRows> ReadHtmlTable(std::string_view utf8_html) {
   Token token;
   while (scanner.Next(token)) {
     if (token.kind == Token::Kind::kStartTag && NameIs(token.text, "table")) {
-      CellCollector cells;
-      ReadTable(scanner, cells);
-      return std::move(cells).Rows();
+      // The table is read twice from here: counted, then kept.
+      html_scan::Scanner again = scanner;
+      TextCount count;
+      CellCollector counted(count);
+      ReadTable(scanner, counted);
+      counted.End();
+      if (!counted.HasCell()) return std::nullopt;
+      TextKeeper texts(count);
+      CellCollector kept(texts);
+      ReadTable(again, kept);
+      kept.End();
+      return std::move(texts).Rows();
     }
   }
   return std::nullopt;

@@ -9,17 +9,16 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "table/table_rows.h"
 
 namespace quillmark {
 
-// A table's rows, each the list of its cells' texts in code page 932.
-using TableRows = std::vector<std::vector<std::string>>;
-
 // The rows of the first table in `utf8_html`, the clipboard's text/html
-// flavour as UTF-8; std::nullopt when it holds no table.
+// flavour as UTF-8; std::nullopt when it holds no table, or when its first
+// table holds no cell (<table></table>, rows without cells): such a table
+// has nothing to paste, and the text beside it is what the user copied.
 //
 // A leading byte order mark is skipped. The charset the HTML names in a
 // <meta> element is not read: the clipboard's HTML reaches the caller decoded
@@ -56,9 +55,11 @@ using TableRows = std::vector<std::vector<std::string>>;
 // <font>) join the text around them. The ideographic space is text.
 //
 // Builds the texts of all cells, rows beyond the 50 a data table holds
-// included: for a spreadsheet's copy that takes about the input's size in
-// memory again, and at most ten times it for a table of nothing but empty
-// cells ("<tr><td>" over and over).
+// included, in at most the input's size of memory beside the input, for
+// any markup (TableRows holds a row in four bytes and a cell's end in one,
+// and "<tr>" and "<td>" take four bytes of the input), plus a fixed 64 KiB.
+// To make exactly the room it needs, it reads the table twice. A row of
+// more cells than 2^32 - 1 (16 GiB of markup) goes on as a new row.
 std::optional<TableRows> ReadHtmlTable(std::string_view utf8_html);
 
 }  // namespace quillmark

@@ -19,8 +19,10 @@ using Utf8Rows = std::vector<std::vector<std::string>>;
 TableRows InCp932(const Utf8Rows& rows) {
   TableRows converted;
   for (const auto& row : rows) {
-    auto& cells = converted.emplace_back();
+    std::vector<std::string> cells;
+    cells.reserve(row.size());
     for (const std::string& cell : row) cells.push_back(Utf8ToCp932(cell));
+    converted.push_back(cells);
   }
   return converted;
 }
@@ -74,7 +76,11 @@ TEST(ReadHtmlTable, FindsTheFirstTableAndItsRowsAndCells) {
       {"empty input", "", std::nullopt},
       {"table in a comment", "<!-- <table><tr><td>a</table> -->", std::nullopt},
       {"table in a script", "<script>'<table>'</script>", std::nullopt},
-      {"table without rows", "<table></table>", Utf8Rows{}},
+      // A table with no cell has nothing to paste: the text beside it is
+      // pasted instead.
+      {"table without rows", "<table></table>", std::nullopt},
+      {"rows without cells", "<table><tr></tr><tbody><tr></table>",
+       std::nullopt},
       {"two cells", "<table><tr><td>a</td><td>b</td></tr></table>",
        Utf8Rows{{"a", "b"}}},
       {"end tags left out", "<table><tr><td>a<td>b<tr><td>c<td>d",
@@ -207,6 +213,29 @@ TEST(ReadHtmlTable, GivesEachCellTheTextABrowserShowsOnOneLine) {
        Utf8Rows{{"冠 加"}}},
   };
   for (const ReadCase& c : cases) ExpectRead(c);
+}
+
+// A long cell's text is converted a piece at a time; wherever a piece ends,
+// in a character or among bytes that are no UTF-8, the text comes out as
+// one conversion of it would give.
+TEST(ReadHtmlTable, ALongCellConvertsAsAWhole) {
+  // Two sequences cut short, "\xE3\x81" and "\xFF\x80".
+  const std::string mixed =
+      "あ\xE3\x81"
+      "bい\xFF\x80"
+      "c";
+  const std::string converted = "\x82\xA0??b\x82\xA2??c";
+  for (std::size_t shift = 0; shift < 8; ++shift) {
+    std::string text(std::size_t{64} * 1024 - shift, 'a');
+    std::string expected = text;
+    for (int i = 0; i < 3; ++i) {
+      text += mixed;
+      expected += converted;
+    }
+    const std::optional<TableRows> rows = ReadHtmlTable("<table><td>" + text);
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_TRUE(rows->Cells() == Utf8Rows{{expected}}) << "shift " << shift;
+  }
 }
 
 // No nesting is too deep and no input too odd: the reader counts tables

@@ -1,19 +1,15 @@
 #include "table/paste_cells.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "table/digit_grouping.h"
 #include "table/paste_rows.h"
 
 namespace quillmark {
 namespace {
-
-using Cells = std::vector<std::string>;
 
 // A cell as the paste stores it: the value without its digit grouping.
 struct CellField {
@@ -29,38 +25,36 @@ struct CellField {
 // The cells of one row as its fields; a row of empty cells has none.
 class CellFields {
  public:
-  explicit CellFields(const Cells& cells)
-      : cells_(cells),
-        count_(std::all_of(cells.begin(), cells.end(),
-                           [](const std::string& cell) { return cell.empty(); })
-                   ? 0
-                   : cells.size()) {}
+  explicit CellFields(const TableRows::Row& row)
+      : next_(row.begin()), end_(row.IsBlank() ? row.begin() : row.end()) {}
 
   std::optional<CellField> Next() {
-    if (next_ >= count_) return std::nullopt;
-    const CellField field{cells_[next_], next_ == 1};
+    if (next_ == end_) return std::nullopt;
+    const CellField field{*next_, taken_ == 1};
     ++next_;
+    ++taken_;
     return field;
   }
 
  private:
-  const Cells& cells_;
-  std::size_t count_;
-  std::size_t next_ = 0;
+  TableRows::Row::CellIterator next_;
+  TableRows::Row::CellIterator end_;
+  std::size_t taken_ = 0;
 };
 
 class CellRows {
  public:
-  explicit CellRows(const TableRows& rows) : rows_(rows) {}
+  explicit CellRows(const TableRows& rows)
+      : next_(rows.begin()), end_(rows.end()) {}
 
   std::optional<CellFields> Next() {
-    if (next_ >= rows_.size()) return std::nullopt;
-    return CellFields(rows_[next_++]);
+    if (next_ == end_) return std::nullopt;
+    return CellFields(*next_++);
   }
 
  private:
-  const TableRows& rows_;
-  std::size_t next_ = 0;
+  TableRows::RowIterator next_;
+  TableRows::RowIterator end_;
 };
 
 }  // namespace

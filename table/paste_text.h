@@ -2,7 +2,7 @@
 // lines typed by hand, one data row per line, label first and value second.
 //
 // Plain functions of code page 932 text; no clipboard, no window, no timer:
-// the window hands in what it took from the clipboard.
+// the session hands in what a front end took from the clipboard or a drop.
 #pragma once
 
 #include <string>
@@ -23,8 +23,8 @@ std::string FieldTooLongMessage(std::size_t line);
 // Measures the label and value of every line that would fill a data row (the
 // first 50), without copying any: throws UserError(FieldTooLongMessage(line))
 // for the first line where one is longer than kMaxLineBytes, which no chart
-// line could hold. Later lines are only checked for their fields, and their
-// fields never copied, as FillTableFromText says. A caller that changes
+// line could hold. Later lines fill no row and are not measured here (the
+// fill checks only that they have two fields). A caller that changes
 // anything of its own before the paste checks first, so that such a text
 // changes nothing. The text ends at its first NUL byte. Linear.
 void CheckPastedFields(std::string_view pasted);
@@ -40,7 +40,9 @@ void CheckPastedFields(std::string_view pasted);
 // that ends the line is followed by an empty field. Double-byte
 // characters are read as units, so their second byte is never taken for a
 // comma, quote or blank. The text ends at its first NUL byte.
-// Lines beyond the 50th are still cut and checked, their fields dropped.
+// Lines beyond the 50th fill no row: each is still cut into fields and
+// fails the paste when it has fewer than two, but no field of it is ever
+// copied.
 // Throws UserError(PasteFailureMessage()) at the first line with no field or
 // a single field; what was written before that stays, including that line's
 // label. Linear in the size of the text.

@@ -150,15 +150,17 @@ class GridHeader : public QHeaderView {
 struct EditorReports {
   std::function<void(int key)> key_press;
   std::function<void(int key)> key_release;
-  std::function<void()> undo_beyond_editor;
+  // True when the grid's owner took the undo key.
+  std::function<bool(bool editor_has_typing)> undo;
   // True when the grid's owner took the paste.
   std::function<bool()> paste;
 };
 
 // The line editor of the current cell. It reports each key press and
 // release itself and keeps the release from reaching the grid, which
-// reports its own. The undo key undoes the editor's own typing first; with
-// nothing of its own left, it is reported. Ctrl+V goes to the grid's owner
+// reports its own. The undo key goes to the grid's owner first, with
+// whether the editor has typing of its own; the editor undoes that itself
+// when the owner leaves the key to it. Ctrl+V goes to the grid's owner
 // first. A tab or a line break that reaches its text some other way (the
 // context menu's paste) becomes a space, since a cell holds neither. Drops
 // go past it to the window, which takes them as a paste.
@@ -173,9 +175,9 @@ class CellEditor : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->matches(QKeySequence::Undo) && !isUndoAvailable()) {
+    if (event->matches(QKeySequence::Undo) &&
+        reports_.undo(isUndoAvailable())) {
       event->accept();
-      reports_.undo_beyond_editor();
       return;
     }
     if (event->matches(QKeySequence::Paste) && reports_.paste()) {
@@ -282,7 +284,9 @@ TableGrid::TableGrid(const DataTable& table, CellWriter write, QWidget* parent)
              int row) { TableDrawCell(painter, cell, column, row); },
       EditorReports{[this](int key) { NoteKeyPress(key); },
                     [this](int key) { NoteKeyRelease(key); },
-                    [this] { emit undoRequested(); },
+                    [this](bool editor_has_typing) {
+                      return TakeUndo(editor_has_typing);
+                    },
                     [this] { return TakePaste(); }},
       this));
 
@@ -390,7 +394,7 @@ bool TableGrid::event(QEvent* event) {
 void TableGrid::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Undo)) {
     event->accept();
-    emit undoRequested();
+    TakeUndo(false);
     return;
   }
   if (event->matches(QKeySequence::Paste) && TakePaste()) {
@@ -425,6 +429,14 @@ bool TableGrid::TakePaste() {
   const QModelIndex current = currentIndex();
   return take_paste_ && current.isValid() &&
          take_paste_(current.column(), current.row() + 1);
+}
+
+void TableGrid::SetUndoTaker(UndoTaker take_undo) {
+  take_undo_ = std::move(take_undo);
+}
+
+bool TableGrid::TakeUndo(bool editor_has_typing) {
+  return take_undo_ && take_undo_(editor_has_typing);
 }
 
 void TableGrid::mouseReleaseEvent(QMouseEvent* event) {

@@ -3,11 +3,11 @@
 // It shows the header row (row 0) and data rows 1 to 49 of a DataTable that it
 // does not own and never writes: every change of its cell editor goes at once
 // to its owner's cell writer, which writes the table, and the owner tells the
-// grid what changed. It reports key releases, mouse releases and the undo key
-// to its owner. Drops on the grid are left to the window. A value too long
-// for its cell runs on past the cell's right edge. It never renders, schedules
-// or converts values; texts cross from code page 932 to the widget's Unicode
-// only here.
+// grid what changed. It reports key releases and mouse releases to its owner,
+// and asks it first at each undo key and each paste. Drops on the grid are left
+// to the window. A value too long for its cell runs on past the cell's right
+// edge. It never renders, schedules or converts values; texts cross from code
+// page 932 to the widget's Unicode only here.
 //
 // Geometry is in pixels: a row is 14 pixels high and a column as wide as
 // ColWidths says, each plus the one-pixel grid line after it.
@@ -41,6 +41,10 @@ class TableGrid : public QTableView {
   // Ctrl+V in cell (column, data row): true when the owner took the paste,
   // so that the cell's editor leaves it alone.
   using PasteTaker = std::function<bool(int column, int row)>;
+  // The undo key (Ctrl+Z) in the grid or its cell editor, with whether the
+  // editor has typing of its own to undo: true when the owner took the key,
+  // false when the editor is to undo its own typing.
+  using UndoTaker = std::function<bool(bool editor_has_typing)>;
 
   // `table` must outlive the grid. The current cell starts at column 0 of
   // data row 1.
@@ -58,6 +62,9 @@ class TableGrid : public QTableView {
   // Who is asked first at each Ctrl+V in the grid; without one, the cell's
   // editor pastes as a line editor does.
   void SetPasteTaker(PasteTaker take_paste);
+  // Who is asked at each undo key; without one, the cell's editor undoes its
+  // own typing and the grid nothing.
+  void SetUndoTaker(UndoTaker take_undo);
 
   // Scrolls data row 1 to the top of the grid and makes the cell of row 1 in
   // the current column the current cell, so that what the user types next
@@ -86,9 +93,6 @@ class TableGrid : public QTableView {
   // A mouse button was released over the cells or the header row, not inside
   // the cell editor. A width dragged in the header has taken effect by then.
   void mouseReleased();
-  // The undo key (Ctrl+Z) was pressed in the grid, or in the cell editor when
-  // the editor had no typing of its own to undo.
-  void undoRequested();
 
  protected:
   void currentChanged(const QModelIndex& current,
@@ -112,10 +116,12 @@ class TableGrid : public QTableView {
   void NoteKeyPress(int key);
   void NoteKeyRelease(int key);
   bool TakePaste();
+  bool TakeUndo(bool editor_has_typing);
 
   const DataTable& table_;
   DataTableModel* model_;
   PasteTaker take_paste_;
+  UndoTaker take_undo_;
   std::set<int> keys_down_;
 };
 

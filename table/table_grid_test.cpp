@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "table/grid_headers.h"
 #include "testsupport/qt_printers.h"
@@ -178,17 +179,28 @@ TEST_F(TableGridTest, OnlyAChangeTypedInTheEditorIsWrittenAsAnEdit) {
   EXPECT_EQ(table_.TableCell(0, 1), "x");
 }
 
-TEST_F(TableGridTest, CtrlZIsReportedOnlyWhenTheEditorHasNothingToUndo) {
-  QSignalSpy undos(grid_.get(), &TableGrid::undoRequested);
+// The owner is asked at each undo key, told whether the editor has typing
+// of its own; a key it leaves undoes that typing in the editor.
+TEST_F(TableGridTest, CtrlZAsksTheOwnerFirstAndElseUndoesTheEditorsTyping) {
+  std::vector<bool> asked;
+  bool owner_takes = false;
+  grid_->SetUndoTaker([&](bool editor_has_typing) {
+    asked.push_back(editor_has_typing);
+    return owner_takes;
+  });
   QTest::keyClicks(Editor(), "ab");
   QTest::keyClick(Editor(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(undos.count(), 0);
+  EXPECT_EQ(asked, std::vector<bool>{true});
   EXPECT_EQ(table_.TableCell(0, 1), std::string());
   QTest::keyClick(Editor(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(undos.count(), 1);
+  EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+  QTest::keyClicks(Editor(), "c");
+  owner_takes = true;
+  QTest::keyClick(Editor(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(table_.TableCell(0, 1), std::string("c"));
   grid_->setFocus();
   QTest::keyClick(grid_.get(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(undos.count(), 2);
+  EXPECT_EQ(asked, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(TableGridTest, ItsEditorLeavesDropsToTheWindow) {

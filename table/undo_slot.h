@@ -1,16 +1,17 @@
 // One level of undo for the commands that replace the whole table: the paste
 // (a file or text dropped on the window included) and the clear.
 //
-// Before such a command the window keeps what it is about to replace: the
-// data rows 1 to 50 and the output pane's text. Restoring swaps the kept state
-// with the current one, so a second restore brings the command's result back:
-// undo and redo of the last command, nothing more. The header row is never
-// part of it: the user's column widths and header texts stay as they are.
+// Before such a command its keeper keeps what the command is about to
+// replace: the data rows 1 to 50 and the output pane's text. Restoring swaps
+// the kept state with the current one, so a second restore brings the
+// command's result back: undo and redo of the last command, nothing more.
+// The header row is never part of it: the user's column widths and header
+// texts stay as they are.
 //
-// The rule for typing: an edit of a cell by hand after the state was kept
-// empties the slot, so a restore never throws away what the user typed after
-// the command. Typing before the command does not matter: the command is then
-// the last change, and its kept state holds what was typed.
+// The slot only keeps, swaps and forgets. When to keep and when to forget is
+// its keeper's rule (session/session.h): a cell typed by hand after the state
+// was kept empties the slot (Session::EditCell), so a restore never throws
+// away what the user typed after the command.
 #pragma once
 
 #include <array>

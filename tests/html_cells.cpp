@@ -17,9 +17,9 @@ int main() {
     std::cout << "no table\n";
     return 0;
   }
-  for (const auto& row : *rows) {
+  for (const auto row : *rows) {
     std::string line;
-    for (const std::string& cell : row) {
+    for (const std::string_view cell : row) {
       if (!line.empty()) line += '\t';
       line += quillmark::Cp932ToUtf8(cell);
     }

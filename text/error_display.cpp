@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "text/cp932.h"
+
 namespace quillmark {
 namespace {
 
@@ -50,6 +52,20 @@ std::string ShortenForDisplay(std::string_view utf8) {
   shown += kEllipsis;
   shown += utf8.substr(tail_start);
   return shown;
+}
+
+std::string ShownNotice(std::string_view cp932_message) {
+  // A text of no more bytes than that has no more characters either.
+  if (cp932_message.size() <= kMaxShownCharacters) {
+    return std::string(cp932_message);
+  }
+  const std::string utf8 = Cp932ToUtf8(cp932_message);
+  const std::string shown = ShortenForDisplay(utf8);
+  return shown == utf8 ? std::string(cp932_message) : Utf8ToCp932(shown);
+}
+
+std::string ShownError(std::string_view cp932_message) {
+  return ShownNotice(WithFullStop(cp932_message));
 }
 
 }  // namespace quillmark

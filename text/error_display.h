@@ -1,9 +1,9 @@
 // How a message reads where the user sees it: the rules that the window's
-// message boxes and quillmark-chart's error output share, the full stop of
-// an error and the cut of a message too long for a screen (so a megabyte
-// cell quoted in an error still gives a message that fits). They shape a
-// message's text only; which message to show, and how the text reaches the
-// screen, is decided elsewhere.
+// message boxes, the page's notices and quillmark-chart's error output
+// share, the full stop of an error and the cut of a message too long for a
+// screen (so a megabyte cell quoted in an error still gives a message that
+// fits). They shape a message's text only; which message to show, and how
+// the text reaches the screen, is decided elsewhere.
 #pragma once
 
 #include <cstddef>
@@ -26,5 +26,14 @@ inline constexpr std::size_t kMaxShownCharacters = 2000;
 // split a CR LF. A character is a Unicode code point, so a cut never falls
 // inside one (nor inside a surrogate pair of the UTF-16 form).
 std::string ShortenForDisplay(std::string_view utf8);
+
+// A code page 932 notice as it is shown: cut down as ShortenForDisplay cuts
+// its characters, and still code page 932. A notice shown whole keeps its
+// bytes exactly, those code page 932 does not define included.
+std::string ShownNotice(std::string_view cp932_message);
+
+// A code page 932 error as the error display shows it: WithFullStop first,
+// then ShownNotice's cut.
+std::string ShownError(std::string_view cp932_message);
 
 }  // namespace quillmark

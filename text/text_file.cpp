@@ -12,7 +12,7 @@ namespace quillmark {
 namespace {
 
 // `before` + the path + `after`, in code page 932.
-UserError FileError(std::string_view before, const std::string& path,
+UserError FileError(std::string_view before, std::string_view path,
                     std::string_view after = {}) {
   std::string message(before);
   message += path;
@@ -29,55 +29,60 @@ UserError NotAFileError(const std::string& path) {
 UserError UnreadableError(const std::string& path) {
   return FileError("ファイル ", path, " を読み込めません");
 }
-UserError TooLargeError(const std::string& path) {
-  return FileError("ファイル ", path,
-                   " は大きすぎます（" + InputLimitText() + " まで）");
-}
-UserError EmptyError(const std::string& path) {
+UserError EmptyError(std::string_view path) {
   return FileError("ファイル ", path, " は空です");
 }
-UserError Utf16Error(const std::string& path) {
+UserError Utf16Error(std::string_view path) {
   return FileError("ファイル ", path,
                    " は UTF-16 のため読み込めません（UTF-8 かシフト JIS "
                    "で保存してください）");
-}
-UserError NulByteError(const std::string& path, std::size_t line) {
-  return FileError(
-      "ファイル ", path,
-      " の " + std::to_string(line) + " 行目に NUL バイトがあります");
 }
 
 bool StartsWithUtf16ByteOrderMark(std::string_view bytes) {
   return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }
 
-// Refuses what a paste could only lose or garble.
-void CheckIsText(const std::string& path, std::string_view bytes) {
-  if (bytes.empty()) throw EmptyError(path);
-  if (StartsWithUtf16ByteOrderMark(bytes)) throw Utf16Error(path);
-  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
-    throw NulByteError(path, LineNumberAt(bytes, nul));
-  }
-}
-
 }  // namespace
 
-std::string InputLimitText() {
-  return std::to_string(kMaxInputBytes >> 20) + " MiB";
+std::string SizeLimitText(std::size_t bytes) {
+  return std::to_string(bytes >> 20) + " MiB";
+}
+
+std::string FileSubject(std::string_view name) {
+  return Utf8ToCp932("ファイル " + std::string(name) + " ");
+}
+
+std::string StandardInputSubject() { return Utf8ToCp932("標準入力"); }
+
+std::string TooLargeMessage(std::string_view subject, std::size_t limit) {
+  return std::string(subject) +
+         Utf8ToCp932("は大きすぎます（" + SizeLimitText(limit) + " まで）");
+}
+
+std::optional<std::string> InputRefusal(std::string_view subject,
+                                        std::string_view bytes) {
+  if (bytes.size() > kMaxInputBytes) {
+    return TooLargeMessage(subject, kMaxInputBytes);
+  }
+  const std::size_t nul = bytes.find('\0');
+  if (nul == std::string_view::npos) return std::nullopt;
+  return std::string(subject) +
+         Utf8ToCp932("の " + std::to_string(LineNumberAt(bytes, nul)) +
+                     " 行目に NUL バイトがあります");
 }
 
 std::string ReadTextFile(const std::string& path) {
   BoundedRead read = ReadBoundedFile(path, kMaxInputBytes);
   switch (read.result) {
     case BoundedRead::Result::kRead:
-      CheckIsText(path, read.bytes);
+      CheckTextFileBytes(path, read.bytes);
       return std::move(read.bytes);
     case BoundedRead::Result::kFolder:
       throw FolderError(path);
     case BoundedRead::Result::kNotAFile:
       throw NotAFileError(path);
     case BoundedRead::Result::kTooLarge:
-      throw TooLargeError(path);
+      throw UserError(TooLargeMessage(FileSubject(path), kMaxInputBytes));
     case BoundedRead::Result::kMissing:
     case BoundedRead::Result::kUnreadable:
       break;
@@ -85,9 +90,18 @@ std::string ReadTextFile(const std::string& path) {
   throw UnreadableError(path);
 }
 
-void CheckTextFileBytes(const std::string& name, std::string_view bytes) {
-  if (bytes.size() > kMaxInputBytes) throw TooLargeError(name);
-  CheckIsText(name, bytes);
+// Refuses what a paste could only lose or garble. An empty file and UTF-16
+// are told apart before the NUL bytes that UTF-16 is full of.
+void CheckTextFileBytes(std::string_view name, std::string_view bytes) {
+  const std::string subject = FileSubject(name);
+  if (bytes.size() > kMaxInputBytes) {
+    throw UserError(TooLargeMessage(subject, kMaxInputBytes));
+  }
+  if (bytes.empty()) throw EmptyError(name);
+  if (StartsWithUtf16ByteOrderMark(bytes)) throw Utf16Error(name);
+  if (std::optional<std::string> refusal = InputRefusal(subject, bytes)) {
+    throw UserError(*refusal);
+  }
 }
 
 const std::string& OneFileAtATimeMessage() {

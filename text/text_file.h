@@ -1,11 +1,16 @@
-// A text file the user hands over whole (dropped on the window): read without
-// blocking or eating memory, and its bytes taken as UTF-8 or code page 932.
+// A text the user hands over whole (a file dropped on the window or the
+// page, quillmark-chart's input): read without blocking or eating memory,
+// refused when no paste could take it whole, and its bytes taken as UTF-8
+// or code page 932.
 //
-// Every message about such a file is here, in code page 932, so the window
-// shows the same words for the same refusal.
+// Every message about such a text is here, in code page 932, so the window,
+// the page and quillmark-chart show the same words for the same refusal. A
+// message names what it refuses by its subject: "ファイル " and the file's
+// name and a space, or "標準入力".
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,26 +20,41 @@ namespace quillmark {
 // input: 64 MiB, that size itself included.
 inline constexpr std::size_t kMaxInputBytes = std::size_t{64} * 1024 * 1024;
 
-// kMaxInputBytes as the messages name it: "64 MiB".
-std::string InputLimitText();
+// `bytes`, a whole number of mebibytes, as the messages name it: "64 MiB".
+std::string SizeLimitText(std::size_t bytes);
+
+// The subject of a message about the file `name` (UTF-8, as the system or
+// the browser gives it): "ファイル ", the name and a space, in code page 932.
+std::string FileSubject(std::string_view name);
+// The subject of a message about quillmark-chart's standard input.
+std::string StandardInputSubject();
+
+// "<subject>は大きすぎます（<limit> まで）", the limit as SizeLimitText gives
+// it.
+std::string TooLargeMessage(std::string_view subject, std::size_t limit);
+
+// The refusal of a text whose bytes have been read already, or nothing when
+// a paste can take it: larger than kMaxInputBytes (TooLargeMessage), or
+// holding a NUL byte ("<subject>の N 行目に NUL バイトがあります", lines cut
+// as LineNumberAt cuts them), where a paste would silently cut it short.
+// The reader hands over at most kMaxInputBytes + 1 bytes, enough to tell a
+// text too large.
+std::optional<std::string> InputRefusal(std::string_view subject,
+                                        std::string_view bytes);
 
 // The bytes of the file at `path` (a file-system path as the system takes
 // it), for FileTextToCp932 to take as UTF-8 or code page 932. The type is
 // checked before the file is opened, and the open never waits, so a FIFO or
 // a device neither blocks nor is read. Throws UserError naming the path when
-// `path` is a folder, is not a plain file, cannot be opened or read, or is
-// larger than kMaxInputBytes; and for content that is no text to paste: an
-// empty file ("ファイル %s は空です"), a file that starts with a UTF-16 byte
-// order mark, and a file holding a NUL byte ("ファイル %s の N 行目に NUL
-// バイトがあります", lines cut as LineNumberAt cuts them), which a paste
-// would silently cut short there.
+// `path` is a folder, is not a plain file, cannot be opened or read, and for
+// what CheckTextFileBytes refuses.
 std::string ReadTextFile(const std::string& path);
 
-// The same refusals for a file whose bytes have been read already (a file
-// dropped on the page, named `name`): larger than kMaxInputBytes, or no text
-// to paste. The browser hands over at most kMaxInputBytes + 1 bytes of it,
-// enough to tell a file too large.
-void CheckTextFileBytes(const std::string& name, std::string_view bytes);
+// The refusals of a file whose bytes have been read already (a file dropped
+// on the page, named `name`), as UserError: those of InputRefusal, and for
+// content that is no text to paste, an empty file ("ファイル %s は空です")
+// and a file that starts with a UTF-16 byte order mark.
+void CheckTextFileBytes(std::string_view name, std::string_view bytes);
 
 // The message for a drop of more than one file.
 const std::string& OneFileAtATimeMessage();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "testsupport/temp_folder.h"
@@ -39,6 +40,37 @@ TEST(FileTextToCp932, TakesUtf8WhenWellFormedElseCodePage932) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FileTextToCp932(c.bytes), c.expected);
+  }
+}
+
+// Input read already, from a file or standard input: refused when a paste
+// could not take it whole, the message naming what it refuses.
+TEST(InputRefusal, RefusesWhatIsTooLargeOrHoldsANulByte) {
+  const std::string file = FileSubject("表.csv");
+  const std::string input = StandardInputSubject();
+  const struct {
+    const char* name;
+    std::string subject;
+    std::string bytes;
+    std::string refusal;  // UTF-8, "" for none
+  } cases[] = {
+      {"a text", file, "A,1\n", ""},
+      {"an empty text", input, "", ""},
+      {"exactly 64 MiB", input, std::string(kMaxInputBytes, 'A'), ""},
+      {"one byte more", input, std::string(kMaxInputBytes + 1, 'A'),
+       "標準入力は大きすぎます（64 MiB まで）"},
+      {"one byte more in a file", file, std::string(kMaxInputBytes + 1, 'A'),
+       "ファイル 表.csv は大きすぎます（64 MiB まで）"},
+      {"a NUL byte on line 3 after CR LF and a lone CR", input,
+       std::string("A,1\r\nB,2\rC\0,3", 13),
+       "標準入力の 3 行目に NUL バイトがあります"},
+      {"a NUL byte in a file", file, std::string("\0", 1),
+       "ファイル 表.csv の 1 行目に NUL バイトがあります"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<std::string> refusal = InputRefusal(c.subject, c.bytes);
+    EXPECT_EQ(refusal ? Cp932ToUtf8(*refusal) : "", c.refusal);
   }
 }
 

@@ -85,3 +85,21 @@ engineTest('a typed character without a code page 932 form becomes "?" and the n
   }
   await waitForOutput(page, nativeChart(held).text);
 });
+
+// The width field takes what the window's takes: a width typed beyond
+// 10000 is cut to it in the field, the chart and the kept settings, as the
+// window's spin box refuses the digit too many.
+engineTest('a width typed beyond 10000 becomes 10000, as in the window', async browser => {
+  const page = await browser.open();
+  await typeInto(page, 'width', '99999');
+  assert.equal(await value(page, '#width'), '10000');
+  await typeInto(page, 'material', '*');
+  await typeRows(page, [['A', '1']]);
+  await waitForOutput(page,
+    nativeChart([['A', '1']], ['--width', '10000', '--material', '*']).text);
+  await page.waitFor(
+    () => (localStorage.getItem('quillmark.INI') ?? '').includes('10000'), null,
+    { timeout: 6000, what: 'the kept width' });
+  const kept = await page.evaluate(() => localStorage.getItem('quillmark.INI'));
+  assert.match(kept, /\r\n幅（半角文字数）：=10000\r\n/);
+});

@@ -17,7 +17,7 @@ const cellInput = (column, row) => $(`${column === 0 ? 'label' : 'value'}-${row}
 const words = {
   clipboardRefused: 'ブラウザーがクリップボードの読み取りを許可しませんでした。' +
     '表とテキスト欄の外をクリックしてから Ctrl+V を押すと、表に貼り付けられます。',
-  copyRefused: 'クリップボードを開くことができません.',
+  copyRefused: 'クリップボードを開くことができません',
   storageRefused: 'ブラウザーに表と設定を保存できません（保存領域がいっぱいか、' +
     '保存が許可されていません）。入力はこのまま使えます。残すには「設定を保存」で' +
     'ファイルに保存してください。',
@@ -46,8 +46,10 @@ function say(...messages) {
   }));
 }
 
-function sayOutcome({ outcome, message, replaced }) {
-  say({ text: message, error: outcome === 'error' }, { text: replaced });
+// A command's result: its message, an error shown as one, then the notice
+// of the characters that became "?".
+function sayOutcome({ kind, message, replaced }) {
+  say({ text: message, error: kind === 'error' }, { text: replaced });
 }
 
 // --- The table, the pane and the options shown --------------------------
@@ -108,17 +110,12 @@ function showOptionStates() {
   $('output').classList.toggle('noWrapLine', width <= 0);
 }
 
-// The width field's text, as an integer; a text that is none reads as 0.
-function widthValue() {
-  const value = Number($('width').value);
-  return Number.isInteger(value) && Math.abs(value) < 2 ** 31 ? value : 0;
-}
-
-// A typed text becomes code page 932 as the session keeps it: a control
-// that shows more than the session holds is set to what it holds.
-function keepTyped(input, typed, held) {
-  say({ text: session.typedNotice(typed) });
-  if (input.value !== held) input.value = held;
+// A typed text as the session took it (the result of the call that took
+// it): a control that shows other than what the session holds is set to
+// what it is to show, and the characters that became "?" are named.
+function keepTyped(input, result) {
+  say({ text: result.replaced });
+  if (input.value !== result.message) input.value = result.message;
 }
 
 // --- The timer -----------------------------------------------------------
@@ -128,17 +125,16 @@ function keepTyped(input, typed, held) {
 function tick() {
   performance.clearMarks('quillmark-tick');
   performance.mark('quillmark-tick');
-  const { outcome, message } = session.timerExpired();
-  if (outcome === 'rendered') {
+  const result = session.timerExpired();
+  if (result.changed) {
     showPane();
     performance.measure('quillmark-redraw', 'quillmark-tick');
     if (!firstChartMarked) {
       firstChartMarked = true;
       performance.mark('quillmark-first-chart');
     }
-  } else if (outcome === 'failed') {
-    say({ text: message, error: true });
   }
+  sayOutcome(result);
 }
 
 // The page's periodic timer as the session switches it.
@@ -192,28 +188,35 @@ function saveIniFile() {
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
+async function readFile(file, bytesRead) {
+  return new Uint8Array(await file.slice(0, bytesRead).arrayBuffer());
+}
+
 async function openIniFile(file) {
-  const bytes = new Uint8Array(await file.slice(0, session.fileBytesRead).arrayBuffer());
-  session.loadSettings(bytes, session.options().fontName);
-  showTable();
-  showOptions();
-  tick();
-  store();
+  const bytes = await readFile(file, quillmark.settingsFileBytesRead);
+  const result = session.openSettingsFile({ name: file.name, bytes });
+  if (result.changed) {
+    showTable();
+    showOptions();
+    tick();
+    store();
+  }
+  sayOutcome(result);
 }
 
 // --- Pastes, drops and the copy ------------------------------------------
 
-// A refused paste or drop changed nothing, so only its message is shown:
-// the grid stays scrolled where it was, and a cell's own undo keeps what
-// was typed into it.
-function showPaste(outcome) {
-  if (outcome.outcome !== 'error') {
+// A paste or a drop that changed nothing (a refused one) shows only its
+// message: the grid stays scrolled where it was, and a cell's own undo
+// keeps what was typed into it.
+function showPaste(result) {
+  if (result.changed) {
     showTable();
     showPane();
     $('gridBox').scrollTop = 0;
     storeSoon();
   }
-  sayOutcome(outcome);
+  sayOutcome(result);
 }
 
 function offeredBy(data) {
@@ -244,32 +247,33 @@ async function pasteCommand() {
   else say({ text: words.clipboardRefused });
 }
 
-// Ctrl+V in a cell: a block fills the cells from there; anything else is
-// the cell's own edit, which its input event takes.
+// Ctrl+V in a cell: what the session leaves to the cell is the cell's own
+// edit, which its input event takes.
 function pasteIntoCell(event) {
-  const offered = offeredBy(event.clipboardData);
-  if (!session.fillsCells(offered)) return;
-  event.preventDefault();
   const { column, row } = event.target.dataset;
-  const outcome = session.pasteIntoCells(Number(column), Number(row), offered);
-  showTable();
-  sayOutcome(outcome);
-  storeSoon();
+  const result = session.pasteIntoCell(Number(column), Number(row),
+    offeredBy(event.clipboardData));
+  if (result.kind === 'cellEditor') return;
+  event.preventDefault();
+  if (result.changed) {
+    showTable();
+    storeSoon();
+  }
+  sayOutcome(result);
 }
 
+// What the drop brings is taken before the file is read: the browser
+// empties the drop's data once this handler has gone on waiting.
 async function drop(event) {
   event.preventDefault();
   const { files } = event.dataTransfer;
-  if (files.length > 1) {
-    showPaste(session.refuseSeveralFiles());
-  } else if (files.length === 1) {
-    const file = files[0];
-    const bytes = new Uint8Array(await file.slice(0, session.fileBytesRead).arrayBuffer());
-    showPaste(session.pasteFile(file.name, bytes));
-  } else {
-    const offered = offeredBy(event.dataTransfer);
-    if (offered.text) showPaste(session.paste(offered));
-  }
+  const count = files.length;
+  const offered = offeredBy(event.dataTransfer);
+  const first = files[0];
+  const file = quillmark.dropReadsFile(count)
+    ? { name: first.name, bytes: await readFile(first, quillmark.droppedFileBytesRead) }
+    : null;
+  showPaste(session.drop(count, { file, offered }));
 }
 
 // The copy event puts both flavours on the clipboard exactly as given; the
@@ -298,25 +302,19 @@ async function copyCommand() {
       'text/html': new Blob([html], { type: 'text/html' }),
     })]);
   } catch {
-    say({ text: words.copyRefused, error: true });
+    say({ text: quillmark.shown('error', words.copyRefused), error: true });
   }
 }
 
 // --- Wiring --------------------------------------------------------------
 
-function optionsChanged() {
-  session.setOptions({
-    material: $('material').value,
-    unit: $('unit').value,
-    scale: $('scale').value,
-    writeNum: $('writeNum').checked,
-    writeUnit: $('writeUnit').checked,
-    asHtml: $('asHtml').checked,
-    autoScale: $('auto').checked,
-    width: widthValue(),
-  });
+// One option as its control now shows it; a text control is then set to
+// what it is to show.
+function optionChanged(name, value, input = null) {
+  const result = session.setOption(name, value);
   showOptionStates();
   storeSoon();
+  if (input) keepTyped(input, result);
 }
 
 function wireGrid() {
@@ -324,8 +322,7 @@ function wireGrid() {
   grid.addEventListener('input', ({ target }) => {
     const column = Number(target.dataset.column);
     const row = Number(target.dataset.row);
-    session.editCell(column, row, target.value);
-    keepTyped(target, target.value, session.cell(column, row));
+    keepTyped(target, session.editCell(column, row, target.value));
     storeSoon();
   });
   grid.addEventListener('keyup', () => session.keyReleased());
@@ -360,60 +357,54 @@ function wireGrid() {
   });
 }
 
-// As in the window, the undo key first takes back what was typed into the
-// cell since it got the focus (the cell editor's own undo), then the
-// session's undo of the last paste or clear.
+// The cell's own undo takes back what was typed into it since it got the
+// focus, when the session leaves the key to the cell.
 function undoInGrid(input) {
-  if (input.value === editStart) {
-    undo();
-    return;
+  const result = session.undoInGrid(input.value !== editStart);
+  if (result.kind === 'cellEditor') {
+    input.value = editStart;
+    session.editCell(Number(input.dataset.column), Number(input.dataset.row), input.value);
+    storeSoon();
+  } else {
+    showCommand(result);
   }
-  input.value = editStart;
-  session.editCell(Number(input.dataset.column), Number(input.dataset.row), input.value);
-  storeSoon();
 }
 
-function undo() {
-  if (!session.undo()) return;
-  showTable();
-  showPane();
-  storeSoon();
+// A command's result: the table and the pane when it changed them.
+function showCommand(result) {
+  if (result.changed) {
+    showTable();
+    showPane();
+    storeSoon();
+  }
+  sayOutcome(result);
 }
 
 function wireOptions() {
-  for (const id of ['material', 'unit', 'scale']) {
-    $(id).addEventListener('input', ({ target }) => {
-      optionsChanged();
-      keepTyped(target, target.value, session.options()[id]);
-    });
+  for (const id of ['material', 'unit', 'scale', 'width']) {
+    $(id).addEventListener('input', ({ target }) => optionChanged(id, target.value, target));
   }
-  for (const id of ['writeNum', 'writeUnit', 'asHtml', 'auto', 'manual']) {
-    $(id).addEventListener('change', optionsChanged);
+  for (const id of ['writeNum', 'writeUnit', 'asHtml']) {
+    $(id).addEventListener('change', ({ target }) => optionChanged(id, target.checked));
   }
-  $('width').addEventListener('input', optionsChanged);
+  for (const id of ['auto', 'manual']) {
+    $(id).addEventListener('change', () => optionChanged('autoScale', $('auto').checked));
+  }
 }
 
+// The pane keeps its caret unless a typed character had to become "?".
 function wirePane() {
   const pane = $('output');
-  let pasted = '';
-  pane.addEventListener('paste', (event) => { pasted = event.clipboardData.getData('text/plain'); });
-  pane.addEventListener('input', (event) => {
-    session.setPaneText(pane.value);
-    const typed = event.data ?? pasted;
-    pasted = '';
-    if (session.typedNotice(typed)) keepTyped(pane, typed, session.paneText());
+  pane.addEventListener('input', () => {
+    const result = session.setPaneText(pane.value);
+    if (result.replaced) keepTyped(pane, result);
   });
 }
 
 function wireCommands() {
   $('paste').addEventListener('click', pasteCommand);
   $('copy').addEventListener('click', copyCommand);
-  $('clear').addEventListener('click', () => {
-    session.clear();
-    showTable();
-    showPane();
-    storeSoon();
-  });
+  $('clear').addEventListener('click', () => showCommand(session.clear()));
   $('help').addEventListener('click', () => window.open($('help').dataset.href, '_blank'));
   $('saveIni').addEventListener('click', saveIniFile);
   $('openIni').addEventListener('click', () => $('iniFile').click());
@@ -449,7 +440,7 @@ async function start() {
   buildGrid();
   session.setInitialHeaders();
   storedText = readStored();
-  session.loadSettingsText(storedText, '');
+  session.loadSettingsText(storedText);
   showTable();
   showOptions();
   wireGrid();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "chart/number.h"
 #include "cli/run.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
