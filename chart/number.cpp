@@ -262,7 +262,7 @@ Extended TextToNumber(std::string_view text) {
   const std::optional<NumberText> number = ScanNumber(text);
   const std::optional<Extended> value =
       number ? ToExtended(*number) : std::nullopt;
-  if (!value) throw UserError(chart_internal::NotANumberMessage(text));
+  if (!value) throw UserError(NotANumberMessage(text));
   return *value;
 }
 
