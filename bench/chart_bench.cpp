@@ -1,6 +1,6 @@
 // RenderChart on a full table: 50 labelled rows of negative and decimal
-// values, in filled and in outline mode. Target: at most 20 µs per render.
-// bench/web_render.sh times the same renders under node.
+// values, in filled and in outline mode. Target: at most 5 µs per render.
+// bench/web_render.sh times the same renders under node beside these.
 #include <benchmark/benchmark.h>
 
 #include "bench/full_table.h"

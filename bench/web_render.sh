@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The 50-row render of chart_bench natively and under node, side by side in
-# one run, with the page module's size and load times. Target: node at most
-# 3 times the native time. Both sides are read as their least CPU time per
-# render over several samples (Google Benchmark's repetitions natively,
-# three runs of web_render under node), the figure a busy machine disturbs
-# least.
+# one run, with the page module's size and load times. Targets: at most 5 µs
+# natively, and node at most 1.5 times the native time. Both sides are read
+# as their least CPU time per render over several samples (Google
+# Benchmark's repetitions natively, three runs of web_render under node),
+# the figure a busy machine disturbs least; the machine's load average is
+# printed beside them.
 #
 # Usage: bench/web_render.sh NATIVE_BUILD WEB_BUILD
 set -euo pipefail
@@ -32,14 +33,17 @@ for (const line of fs.readFileSync(webFile, 'utf8').trim().split('\n')) {
   const [name, , , , , , cpu] = line.split(' ');
   web[name] = Math.min(web[name] ?? Infinity, Number(cpu));
 }
-let worst = 0;
+const targets = { nativeMicroseconds: 5, ratio: 1.5 };
+const mark = met => (met ? 'ok' : 'MISSED');
+console.log(`load average ${require('os').loadavg().map(l => l.toFixed(2)).join(' ')}`);
 for (const name of Object.keys(least)) {
   const ratio = web[name] / least[name];
-  worst = Math.max(worst, ratio);
-  console.log(`${name.padEnd(17)} native ${least[name].toFixed(2)} µs, ` +
-    `node ${web[name].toFixed(2)} µs, ${ratio.toFixed(2)}x`);
+  console.log(`${name.padEnd(17)} ` +
+    `native ${least[name].toFixed(2)} µs (target <= ${targets.nativeMicroseconds} µs: ` +
+    `${mark(least[name] <= targets.nativeMicroseconds)}), ` +
+    `node ${web[name].toFixed(2)} µs, ${ratio.toFixed(2)}x ` +
+    `(target <= ${targets.ratio}x: ${mark(ratio <= targets.ratio)})`);
 }
-console.log(`slowest ratio ${worst.toFixed(2)}x (target: at most 3x)`);
 SCRIPT
 
 size() { stat -c %s "$1"; }

@@ -1,11 +1,13 @@
 // How one chart line is put together, written once for two kinds of sink: one
 // that only adds up the line's length (saturating, so it is safe for any
-// scale and any value) and one that appends the text. The renderer runs the
+// scale and any value) and one that writes the text. The renderer runs the
 // measuring sink over every line before it builds any, so a line that would
 // be too long is refused before a byte of it is allocated, and the measure
 // can never disagree with the text. Private to chart/.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,24 +39,37 @@ class LineLength {
   bool too_long_ = false;
 };
 
-// Builds the line. Only ever given lines that LineLength found short enough.
+// Builds the line, given the length LineLength found for it (never over
+// kMaxLineBytes): the text is allocated once and starts as blanks, so that
+// blanks cost only a step. No write goes past that length, so even a
+// measure that disagreed with the text could not write beyond the line.
 class LineText {
  public:
-  void Text(std::string_view text) { line_.append(text); }
-  void Blanks(Count count) { line_.append(count, ' '); }
+  explicit LineText(long long bytes)
+      : line_(static_cast<std::size_t>(bytes), ' ') {}
+  void Text(std::string_view text) { Repeat(text, 1); }
+  void Blanks(Count count) { next_ += std::min<Count>(count, Room()); }
   void Repeat(std::string_view piece, Count count) {
     if (piece.size() == 1) {
-      line_.append(count, piece[0]);
+      const auto bytes =
+          static_cast<std::size_t>(std::min<Count>(count, Room()));
+      std::memset(line_.data() + next_, piece[0], bytes);
+      next_ += bytes;
       return;
     }
     if (piece.empty()) return;
-    line_.reserve(line_.size() + count * piece.size());
-    for (Count i = 0; i < count; ++i) line_.append(piece);
+    for (Count i = 0; i < count && piece.size() <= Room(); ++i) {
+      std::memcpy(line_.data() + next_, piece.data(), piece.size());
+      next_ += piece.size();
+    }
   }
   std::string Take() { return std::move(line_); }
 
  private:
+  std::size_t Room() const { return line_.size() - next_; }
+
   std::string line_;
+  std::size_t next_ = 0;
 };
 
 inline bool IsOutline(std::string_view material) { return material == "_"; }
@@ -74,9 +89,8 @@ void LabelField(Sink& out, std::string_view label, const TChartLayout& layout) {
 template <class Sink>
 void NextNegativeTopEdge(Sink& out, double n, const TChartLayout& layout) {
   const double s = layout.Scale;
-  out.Blanks(
-      CountBelow(CeilOfProduct(s, n) - CeilOfProduct(s, layout.Minimum) + 1));
-  out.Repeat("_", CountUpTo(Product(-n, s)));
+  out.Blanks(CountBelowCeilDifference(s, n, layout.Minimum));
+  out.Repeat("_", CountUpToProduct(-n, s));
 }
 
 // Bar of a row with v >= 0 (-0 included), after the label field.
@@ -88,17 +102,14 @@ void PositiveBar(Sink& out, double v, double n, const TChartLayout& layout,
   if (outline && n < 0) {
     NextNegativeTopEdge(out, n, layout);
   } else {
-    out.Blanks(CountUpTo(Product(-layout.Minimum, s)));
+    out.Blanks(CountUpToProduct(-layout.Minimum, s));
   }
   if (layout.Minimum < 0) out.Text("|");
-  const Extended bar = Product(s, v);
-  const bool has_bar = bar > 0.5;
-  if (has_bar) out.Repeat(options.Material, CountUpTo(bar));
+  const bool has_bar = ProductAboveHalf(s, v);
+  if (has_bar) out.Repeat(options.Material, CountUpToProduct(s, v));
   if (!outline) return;
   out.Text(has_bar ? "|" : "_");
-  if (v < n) {
-    out.Repeat("_", CountBelow(FloorOfProduct(s, n) - FloorOfProduct(s, v)));
-  }
+  if (v < n) out.Repeat("_", CountBelowFloorDifference(s, n, v));
 }
 
 // Room left of a negative bar. In outline mode, when the next bar is longer,
@@ -108,13 +119,11 @@ void RoomLeftOfNegativeBar(Sink& out, double v, double n,
                            const TChartLayout& layout, bool outline) {
   const double s = layout.Scale;
   if (outline && n < v) {
-    const Extended inner = Product(s, n) - CeilOfProduct(s, layout.Minimum);
-    out.Blanks(CountBelow(Ceil(RoundedToDouble(inner)) + 1));
-    out.Repeat("_", CountBelow(FloorOfProduct(s, v) - FloorOfProduct(s, n)));
+    out.Blanks(CountBelowCeilOfRoom(s, n, layout.Minimum));
+    out.Repeat("_", CountBelowFloorDifference(s, v, n));
     out.Text("|");
   } else if (v != layout.Minimum) {
-    out.Blanks(
-        CountBelow(FloorOfProduct(s, v) - FloorOfProduct(s, layout.Minimum)));
+    out.Blanks(CountBelowFloorDifference(s, v, layout.Minimum));
     out.Text(outline ? "|" : " ");
   }
 }
@@ -127,9 +136,9 @@ void NegativeBar(Sink& out, double v, double n, const TChartLayout& layout,
   const double s = layout.Scale;
   const bool outline = IsOutline(options.Material);
   RoomLeftOfNegativeBar(out, v, n, layout, outline);
-  out.Repeat(options.Material, CountUpTo(Product(-v, s)));
+  out.Repeat(options.Material, CountUpToProduct(-v, s));
   out.Text("|");
-  if (outline && n > 0) out.Repeat("_", CountUpTo(Product(s, n)));
+  if (outline && n > 0) out.Repeat("_", CountUpToProduct(s, n));
 }
 
 // One data row's line: the label field, the room left of the zero axis, the
@@ -159,15 +168,13 @@ void ComposeTopEdge(Sink& out, double u, const TChartLayout& layout) {
   const long long label_field = layout.LabelWidth + 1;
   out.Blanks(label_field > 0 ? static_cast<Count>(label_field) : 0);
   if (u < 0) {
-    out.Blanks(
-        CountBelow(CeilOfProduct(s, u) - CeilOfProduct(s, layout.Minimum) + 1));
-    out.Repeat("_", CountUpTo(Product(-u, s)));
+    out.Blanks(CountBelowCeilDifference(s, u, layout.Minimum));
+    out.Repeat("_", CountUpToProduct(-u, s));
     return;
   }
-  out.Blanks(CountUpTo(Product(-layout.Minimum, s)));
+  out.Blanks(CountUpToProduct(-layout.Minimum, s));
   if (layout.Minimum < 0) out.Blanks(1);
-  const Extended bar = Product(s, u);
-  if (bar > 0.5) out.Repeat("_", CountUpTo(bar));
+  if (ProductAboveHalf(s, u)) out.Repeat("_", CountUpToProduct(s, u));
 }
 
 }  // namespace quillmark::chart_internal

@@ -118,27 +118,35 @@ std::optional<Extended> ToExtended(bool negative, const Significand& s) {
   return negative ? -magnitude : magnitude;
 }
 
-// Reads [blanks][sign]digits[.digits][(E|e)[sign]digits][blanks].
-std::optional<Extended> ParseNumber(std::string_view text) {
+// A number text cut into its parts: [blanks][sign]whole[.fraction]
+// [(E|e)[sign]exponent digits][blanks]. The exponent is the value of the
+// digits read, which stop once it reaches kExponentReadLimit.
+struct NumberText {
+  bool negative = false;
+  std::string_view whole;
+  std::string_view fraction;
+  long long exponent = 0;
+};
+
+// The parts of `text`; nullopt when it is not a number.
+std::optional<NumberText> ScanNumber(std::string_view text) {
   std::size_t i = 0;
   const auto digits_from = [&](std::size_t begin) {
     while (i < text.size() && IsDigit(text[i])) ++i;
     return text.substr(begin, i - begin);
   };
+  NumberText number;
   while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i++] == '-';
+    number.negative = text[i++] == '-';
   }
-  const std::string_view whole = digits_from(i);
-  std::string_view fraction;
+  number.whole = digits_from(i);
   bool separator = false;
   if (i < text.size() && text[i] == '.') {
     separator = true;
-    fraction = digits_from(++i);
+    number.fraction = digits_from(++i);
   }
-  if (whole.empty() && !separator) return std::nullopt;
-  long long exponent = 0;
+  if (number.whole.empty() && !separator) return std::nullopt;
   if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
     bool negative_exponent = false;
@@ -146,14 +154,56 @@ std::optional<Extended> ParseNumber(std::string_view text) {
       negative_exponent = text[i++] == '-';
     }
     while (i < text.size() && IsDigit(text[i]) &&
-           exponent < kExponentReadLimit) {
-      exponent = exponent * 10 + (text[i++] - '0');
+           number.exponent < kExponentReadLimit) {
+      number.exponent = number.exponent * 10 + (text[i++] - '0');
     }
-    if (negative_exponent) exponent = -exponent;
+    if (negative_exponent) number.exponent = -number.exponent;
   }
   while (i < text.size() && text[i] == ' ') ++i;
   if (i != text.size()) return std::nullopt;
-  return ToExtended(negative, NormalisedSignificand(whole, fraction, exponent));
+  return number;
+}
+
+std::optional<Extended> ToExtended(const NumberText& number) {
+  return ToExtended(
+      number.negative,
+      NormalisedSignificand(number.whole, number.fraction, number.exponent));
+}
+
+// A short decimal's value stored as a double, in plain double arithmetic.
+// Its digits make a whole d < 10^15 < 2^53 and it has k <= 4 decimal
+// places, so d and 10^k are exact doubles and their quotient, rounded once
+// to double, is x = d / 10^k rounded to double. The value cell stores x
+// rounded to extended and then to double; the two differ only where the
+// first rounding lands on a midpoint m between two doubles that x is not.
+// For k >= 1, with 2^E <= x < 2^(E+1) (so E <= 52 - 3k), a midpoint is
+// (2M + 1) × 2^(E-53), and x - m = 2^k × j / (10^k × 2^(53-E)) for the odd
+// number j = d × 2^(53-E-k) - (2M + 1) × 5^k; a midpoint in another binade
+// is farther still. So |x - m| >= 2^(E-53) / 5^k > 2^(E-64) for 5^k < 2^11,
+// and rounding to extended moves x by at most 2^(E-64): it cannot reach m.
+// (For k = 0, x is d itself.) nullopt for every other number.
+std::optional<double> ShortDecimal(const NumberText& number) {
+  constexpr std::size_t kMostDigits = 15;
+  static constexpr std::array<double, 5> kPowers = {1, 10, 100, 1000, 10000};
+  const long long places =
+      static_cast<long long>(number.fraction.size()) - number.exponent;
+  if (number.whole.size() + number.fraction.size() > kMostDigits ||
+      places < 0 || places >= static_cast<long long>(kPowers.size())) {
+    return std::nullopt;
+  }
+  // Two loops rather than one over a list of the two views: copying the
+  // views into the list just after ScanNumber wrote them stalled the x86
+  // processor on every value, a sixth of a render.
+  std::uint64_t digits = 0;
+  for (char c : number.whole) {
+    digits = digits * 10 + static_cast<unsigned>(c - '0');
+  }
+  for (char c : number.fraction) {
+    digits = digits * 10 + static_cast<unsigned>(c - '0');
+  }
+  const double magnitude =
+      static_cast<double>(digits) / kPowers[static_cast<std::size_t>(places)];
+  return number.negative ? -magnitude : magnitude;
 }
 
 // 10^k correctly rounded to extended; extended range keeps it finite for
@@ -209,9 +259,21 @@ std::string ScientificNotation(const Decimal& d) {
 }  // namespace
 
 Extended TextToNumber(std::string_view text) {
-  const std::optional<Extended> number = ParseNumber(text);
-  if (!number) throw UserError(NotANumberMessage(text));
-  return *number;
+  const std::optional<NumberText> number = ScanNumber(text);
+  const std::optional<Extended> value =
+      number ? ToExtended(*number) : std::nullopt;
+  if (!value) throw UserError(NotANumberMessage(text));
+  return *value;
+}
+
+double TextToValue(std::string_view text) {
+  const std::optional<NumberText> number = ScanNumber(text);
+  if (number) {
+    if (const std::optional<double> value = ShortDecimal(*number)) {
+      return *value;
+    }
+  }
+  return chart_internal::StoredAsDouble(TextToNumber(text));
 }
 
 std::string NumberToText(double value) {

@@ -21,6 +21,11 @@ namespace quillmark {
 // the extended range. Linear in the length of the text.
 Extended TextToNumber(std::string_view text);
 
+// A value cell's number as LastValues keeps it: TextToNumber's number rounded
+// to double. Throws what TextToNumber throws, and UserError
+// "浮動小数点数のオーバーフロー" for a number beyond the double range.
+double TextToValue(std::string_view text);
+
 // Number to text in the general format with up to 15 significant digits:
 // plain for 0.0001 <= |value| < 10^15 after rounding to 15 digits ("0.29",
 // "12"), otherwise one digit, the further digits and the exponent ("5E-5",

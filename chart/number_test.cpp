@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <string>
 
+#include "chart/bit_cast.h"
 #include "chart/chart.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
@@ -81,6 +83,49 @@ INSTANTIATE_TEST_SUITE_P(
                     Formatted{1.7976931348623157e308, "1.79769313486232E308"},
                     Formatted{5e-324, "4.94065645841247E-324"},
                     Formatted{1e-100, "1E-100"}));
+
+struct Stored {
+  std::string text;
+  double expected;
+};
+
+class TextToValueStores : public testing::TestWithParam<Stored> {};
+
+// Compared bit for bit, so the sign of a zero counts.
+TEST_P(TextToValueStores, TheNumberRoundedToExtendedThenToDouble) {
+  EXPECT_EQ(BitCast<std::uint64_t>(TextToValue(GetParam().text)),
+            BitCast<std::uint64_t>(GetParam().expected))
+      << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextToValueStores,
+    testing::Values(Stored{"12.5", 12.5}, Stored{" -3.7 ", -3.7},
+                    Stored{"0.1", 0.1}, Stored{"-0", -0.0}, Stored{"-.", -0.0},
+                    Stored{".", 0}, Stored{"5.", 5}, Stored{"+.25", 0.25},
+                    Stored{"0.0001", 0.0001},
+                    Stored{"1234567890.1234", 1234567890.1234},
+                    Stored{"999999999999999", 999999999999999},
+                    Stored{"9999999999999999", 1e16}, Stored{"1e3", 1000},
+                    Stored{"125e-4", 0.0125}, Stored{"1.5e308", 1.5e308},
+                    // Rounded to extended, these land on the midpoint between
+                    // two doubles, and ties go to the even one, not to the
+                    // double nearest the text.
+                    Stored{"4.517401", 0x1.211d19157abb8p+2},
+                    Stored{"21.46155583", 0x1.5762885db20cep+4},
+                    Stored{"-21.46155583", -0x1.5762885db20cep+4}));
+
+TEST(TextToValue, NumberBeyondDoubleOverflows) {
+  for (const char* text : {"1e400", "-2e308", "1.8e308"}) {
+    try {
+      TextToValue(text);
+      FAIL() << text << " was stored";
+    } catch (const UserError& error) {
+      EXPECT_EQ(Cp932ToUtf8(error.what()), "浮動小数点数のオーバーフロー");
+    }
+  }
+  EXPECT_THROW(TextToValue("1,5"), UserError);
+}
 
 struct Truncated {
   double x;

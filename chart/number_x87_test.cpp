@@ -2,7 +2,10 @@
 // correctly rounded strtold: only where long double is the x87 format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -141,6 +144,38 @@ TEST(TextToNumber, AgreesWithStrtoldBeyondTheKeptDigits) {
     EXPECT_EQ(BitsOf(TextToNumber(text)),
               BitsOf(std::strtold(text.c_str(), nullptr)))
         << digits << " digits";
+  }
+}
+
+// A value cell's number is the text rounded to extended and then to double:
+// strtold's, rounded to double. Short decimals take a shortcut in plain
+// doubles; these straddle its edges (15 and 16 digits, 4 and 5 decimal
+// places, exponents that move the point in and out of them).
+std::string RandomShortDecimal(std::mt19937_64& random) {
+  const auto between = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  std::string text(static_cast<std::size_t>(between(0, 2)), ' ');
+  text += between(0, 3) == 0 ? "-" : between(0, 5) == 0 ? "+" : "";
+  const int digits = between(1, 17);
+  const int places = between(0, std::min(digits, 7));
+  for (int i = 0; i < digits; ++i) {
+    if (i == digits - places) text += '.';
+    text += static_cast<char>('0' + between(0, 9));
+  }
+  if (between(0, 4) == 0) text += "e" + std::to_string(between(-6, 3));
+  return text + std::string(static_cast<std::size_t>(between(0, 1)), ' ');
+}
+
+TEST(TextToValue, AgreesWithStrtoldRoundedToDouble) {
+  std::mt19937_64 random(25);
+  for (int i = 0; i < 200'000; ++i) {
+    const std::string text = RandomShortDecimal(random);
+    const auto expected =
+        static_cast<double>(std::strtold(text.c_str(), nullptr));
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(TextToValue(text)),
+              std::bit_cast<std::uint64_t>(expected))
+        << text;
   }
 }
 

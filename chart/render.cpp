@@ -2,8 +2,9 @@
 // line's length, then composing the rows, the empty line and the legend.
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/arithmetic.h"
@@ -22,36 +23,40 @@ using namespace chart_internal;
 constexpr int kLabel = 0;
 constexpr int kValue = 1;
 
-// An extended result stored as a double: the x87 store that refuses to
-// overflow.
-double StoredAsDouble(Extended x) {
-  const auto stored = static_cast<double>(x);
-  if (std::isinf(stored)) throw UserError(OverflowMessage());
-  return stored;
-}
-
-long long WidthOf(const std::string& cp932) {
+long long WidthOf(std::string_view cp932) {
   return static_cast<long long>(TextWidth(cp932));
 }
 
-bool IsDrawn(const DataTable& table, int row) {
-  return !table.TableCell(kLabel, row).empty() &&
-         !table.TableCell(kValue, row).empty();
+// A data row's two cells, read once per render.
+struct RowText {
+  std::string_view label;
+  std::string_view value;
+  bool IsDrawn() const { return !label.empty() && !value.empty(); }
+};
+
+// Entry r is data row r's; entry 0 is unused.
+using RowTexts = std::array<RowText, DataTable::kLastRow + 1>;
+
+RowTexts ReadRows(const DataTable& table) {
+  RowTexts rows;
+  for (int row = 1; row <= DataTable::kLastRow; ++row) {
+    rows[row] = {table.TableCell(kLabel, row), table.TableCell(kValue, row)};
+  }
+  return rows;
 }
 
-TChartLayout MeasureTable(const DataTable& table, const TChartOptions& options,
+TChartLayout MeasureTable(const RowTexts& rows, const TChartOptions& options,
                           LastValues& last_values) {
   TChartLayout layout;
   layout.Minimum = 1000000;
   for (int row = 1; row <= DataTable::kLastRow; ++row) {
-    const std::string& value_text = table.TableCell(kValue, row);
-    layout.LabelWidth =
-        std::max(layout.LabelWidth, WidthOf(table.TableCell(kLabel, row)));
+    const std::string_view value_text = rows[row].value;
+    layout.LabelWidth = std::max(layout.LabelWidth, WidthOf(rows[row].label));
     if (options.WriteNum) {
       layout.NumberWidth = std::max(layout.NumberWidth, WidthOf(value_text));
     }
     if (!value_text.empty()) {
-      last_values[row] = StoredAsDouble(TextToNumber(value_text));
+      last_values[row] = TextToValue(value_text);
     }
     layout.Maximum = std::max(layout.Maximum, last_values[row]);
     layout.Minimum = std::min(layout.Minimum, last_values[row]);
@@ -124,50 +129,64 @@ void CheckLegendLength(const TChartOptions& options,
 }
 
 template <class Sink>
-void DrawnRow(Sink& out, const DataTable& table, int row,
+void DrawnRow(Sink& out, const RowTexts& rows, int row,
               const LastValues& last_values, const TChartLayout& layout,
               const TChartOptions& options) {
-  ComposeRow(out, table.TableCell(kLabel, row), table.TableCell(kValue, row),
-             last_values[row], last_values[row + 1], layout, options);
+  ComposeRow(out, rows[row].label, rows[row].value, last_values[row],
+             last_values[row + 1], layout, options);
 }
 
 bool HasTopEdge(int row, const TChartOptions& options) {
   return row == 1 && IsOutline(options.Material);
 }
 
-// Refuses the render when any line it would draw is over kMaxLineBytes.
-void CheckRowLengths(const DataTable& table, const LastValues& last_values,
-                     const TChartLayout& layout, const TChartOptions& options) {
+// The length of each line the rows draw, in drawing order: at most one line
+// per data row and row 1's top edge.
+struct LineLengths {
+  std::array<long long, DataTable::kLastRow + 1> bytes{};
+  std::size_t count = 0;
+};
+
+// Measures every line the rows draw; refuses the render when any is over
+// kMaxLineBytes.
+LineLengths MeasureLines(const RowTexts& rows, const LastValues& last_values,
+                         const TChartLayout& layout,
+                         const TChartOptions& options) {
+  LineLengths lengths;
   for (int row = 1; row <= DataTable::kLastRow; ++row) {
-    if (!IsDrawn(table, row)) continue;
+    if (!rows[row].IsDrawn()) continue;
     LineLength top_edge;
     if (HasTopEdge(row, options)) {
       ComposeTopEdge(top_edge, last_values[row], layout);
+      lengths.bytes[lengths.count++] = top_edge.Bytes();
     }
     LineLength line;
-    DrawnRow(line, table, row, last_values, layout, options);
+    DrawnRow(line, rows, row, last_values, layout, options);
     if (top_edge.TooLong() || line.TooLong()) {
       throw UserError(RowTooLongMessage(row));
     }
+    lengths.bytes[lengths.count++] = line.Bytes();
   }
+  return lengths;
 }
 
-std::vector<std::string> ComposeLines(const DataTable& table,
+std::vector<std::string> ComposeLines(const RowTexts& rows,
                                       const LastValues& last_values,
                                       const TChartLayout& layout,
                                       const TChartOptions& options,
+                                      const LineLengths& lengths,
                                       const std::string& legend_number) {
   std::vector<std::string> lines;
-  lines.reserve(DataTable::kLastRow + 3);
+  lines.reserve(lengths.count + 2);
   for (int row = 1; row <= DataTable::kLastRow; ++row) {
-    if (!IsDrawn(table, row)) continue;
+    if (!rows[row].IsDrawn()) continue;
     if (HasTopEdge(row, options)) {
-      LineText top_edge;
+      LineText top_edge(lengths.bytes[lines.size()]);
       ComposeTopEdge(top_edge, last_values[row], layout);
       lines.push_back(top_edge.Take());
     }
-    LineText line;
-    DrawnRow(line, table, row, last_values, layout, options);
+    LineText line(lengths.bytes[lines.size()]);
+    DrawnRow(line, rows, row, last_values, layout, options);
     lines.push_back(line.Take());
   }
   lines.emplace_back();
@@ -188,13 +207,15 @@ bool DeclinesToRender(std::string_view row1_value) {
 std::vector<std::string> RenderChart(const DataTable& table,
                                      const TChartOptions& options,
                                      LastValues& last_values) {
-  TChartLayout layout = MeasureTable(table, options, last_values);
+  const RowTexts rows = ReadRows(table);
+  TChartLayout layout = MeasureTable(rows, options, last_values);
   ChooseScale(layout, options);
   const std::string legend_number =
       options.WriteNum ? std::string() : LegendNumber(layout);
-  CheckRowLengths(table, last_values, layout, options);
+  const LineLengths lengths = MeasureLines(rows, last_values, layout, options);
   CheckLegendLength(options, legend_number);
-  return ComposeLines(table, last_values, layout, options, legend_number);
+  return ComposeLines(rows, last_values, layout, options, lengths,
+                      legend_number);
 }
 
 }  // namespace quillmark
