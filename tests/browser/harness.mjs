@@ -155,6 +155,13 @@ export const isVisible = (tab, selector) => tab.evaluate(s => {
 }, selector);
 export const focusedId = tab => tab.evaluate(() => document.activeElement?.id ?? null);
 
+// The focused element and what of its text is selected: { id, value,
+// start, end }, the caret alone where start and end are equal.
+export const focusedText = tab => tab.evaluate(() => {
+  const { id, value, selectionStart: start, selectionEnd: end } = document.activeElement;
+  return { id, value, start, end };
+});
+
 // The rectangles, in CSS pixels of the viewport, of the elements that
 // `selector` matches and that take room on the screen:
 // [{ id, x, y, width, height }], id being the element's id or its tag.
@@ -215,6 +222,29 @@ export function paneLines(tab, selector = '#output') {
 }
 
 // --- Typing into the page ---------------------------------------------------
+
+// From now on, notes in the page's clock when a key was last released.
+export async function watchKeyUps(tab) {
+  await tab.evaluate(() => {
+    window.lastKeyUp = null;
+    document.addEventListener('keyup', () => { window.lastKeyUp = performance.now(); },
+        { capture: true });
+  });
+}
+
+// Fails unless the chart in the pane was drawn by the tick 2 s after the
+// last key (watchKeyUps'), not at an earlier tick of a count that the keys
+// should have started afresh.
+export async function assertDrawnAfterLastKey(tab) {
+  const { tick, keyUp } = await tab.evaluate(() => ({
+    tick: performance.getEntriesByName('quillmark-redraw').at(-1)?.startTime,
+    keyUp: window.lastKeyUp,
+  }));
+  assert.ok(tick !== undefined, 'no "quillmark-redraw" measure');
+  const delay = tick - keyUp;
+  assert.ok(delay >= 1950 && delay < 2600,
+      `the chart's tick came ${delay.toFixed(0)} ms after the last key`);
+}
 
 // Types `text` into the cell or field `id` as a user does: a click, Ctrl+A,
 // the keys.
