@@ -216,6 +216,10 @@ std::int32_t quillmark_data_rows(void) {
   return quillmark::DataTable::kLastRow;
 }
 
+std::int32_t quillmark_pane_font_pixels(std::int32_t points) {
+  return quillmark::PaneFontPixels(points);
+}
+
 std::int32_t quillmark_drop_reads_file(std::uint32_t files) {
   return quillmark::Session::DropReadsFile(files) ? 1 : 0;
 }

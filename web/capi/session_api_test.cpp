@@ -127,6 +127,7 @@ TEST(SessionApi, TheFactsOfTheCoreAreItsOwn) {
   }
   EXPECT_EQ(quillmark_timer_interval(), 2000);
   EXPECT_EQ(quillmark_data_rows(), 50);
+  EXPECT_EQ(quillmark_pane_font_pixels(10), 14);
   EXPECT_EQ(quillmark_dropped_file_bytes_read(), (64u << 20) + 1);
   EXPECT_EQ(quillmark_settings_file_bytes_read(), (16u << 20) + 1);
   EXPECT_EQ(quillmark_drop_reads_file(0), 0);

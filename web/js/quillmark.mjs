@@ -246,6 +246,8 @@ export async function loadQuillmark(moduleOptions = {}) {
     // The timer's period in milliseconds, and the table's data rows.
     timerInterval: core._quillmark_timer_interval(),
     dataRows: core._quillmark_data_rows(),
+    // The output pane's font size in CSS pixels for a size in points.
+    paneFontPixels: (points) => core._quillmark_pane_font_pixels(points),
     dropReadsFile: (files) => core._quillmark_drop_reads_file(files) !== 0,
     // How many bytes of a dropped file and of an opened settings file to
     // hand over.

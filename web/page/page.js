@@ -9,6 +9,8 @@ import wasmBinary from './quillmark-core.wasm';
 
 const storageKey = 'quillmark.INI';
 const storeDelayMs = 500;
+// The columns the pane shows beyond the chart's width: a number and a unit.
+const paneNumberColumns = 12;
 
 const $ = (id) => document.getElementById(id);
 const cellInput = (column, row) => $(`${column === 0 ? 'label' : 'value'}-${row}`);
@@ -82,6 +84,18 @@ function buildGrid() {
   }
 }
 
+// The pane as wide as a chart of the default width with its number and
+// unit, at the default font size, inside its frame and scroll bar.
+function sizePane({ width, fontSize }) {
+  const pane = $('output');
+  const { paddingLeft, paddingRight } = getComputedStyle(pane);
+  const frame = pane.offsetWidth - pane.clientWidth + parseFloat(paddingLeft) +
+    parseFloat(paddingRight);
+  const text = (width + paneNumberColumns) * quillmark.paneFontPixels(fontSize) / 2;
+  // And a pixel for the caret after the longest line.
+  pane.style.width = `${frame + text + 1}px`;
+}
+
 // The current cell's editor starts afresh from what the table now holds.
 function showTable() {
   $('labelHeader').textContent = session.cell(0, 0);
@@ -107,7 +121,7 @@ function showOptions() {
   $('writeUnit').checked = o.writeUnit;
   $('asHtml').checked = o.asHtml;
   $(o.autoScale ? 'auto' : 'manual').checked = true;
-  $('output').style.fontSize = `${o.fontSize}pt`;
+  $('output').style.fontSize = `${quillmark.paneFontPixels(o.fontSize)}px`;
   showOptionStates();
 }
 
@@ -550,6 +564,7 @@ async function start() {
     element.textContent = quillmark.captions[element.dataset.caption];
   }
   session = quillmark.newSession(timer);
+  sizePane(session.options());
   buildGrid();
   session.setInitialHeaders();
   storedText = readStored();
