@@ -8,7 +8,7 @@
 // changes the page, its store or the programs under test.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -217,6 +217,47 @@ export function paneLines(tab, selector = '#output') {
       };
     } finally {
       probe.remove();
+    }
+  }, selector);
+}
+
+// --- Accessibility, as axe-core finds it ------------------------------------
+
+// axe-core (web/package-lock.json) put into the page as a function's body:
+// a page's Content-Security-Policy refuses a script tag and eval, never what
+// the driver runs.
+const axeSource = readFileSync(
+    path.join(repo, 'web/node_modules/axe-core/axe.min.js'), 'utf8');
+const loadAxe = new Function(`${axeSource}\nreturn typeof window.axe;`);
+
+// The WCAG 2.1 A and AA rules axe-core finds broken in the tab's page:
+// [{ id, impact, nodes: [selector, ...] }].
+export async function accessibilityViolations(tab) {
+  assert.equal(await tab.evaluate(loadAxe), 'object', 'axe-core in the page');
+  return tab.evaluate(() => window.axe.run(document, {
+    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+    // No fetch of the style sheets, which the page's CSP refuses in WebKit
+    // (a file: URL is another origin there): axe-core reads the rules the
+    // page applied.
+    preload: false,
+  }).then(({ violations }) => violations.map(({ id, impact, nodes }) =>
+    ({ id, impact, nodes: nodes.map(node => node.target.join(' ')) }))));
+}
+
+// Each element of `selector` by its id (or tag), with its accessible name
+// as axe-core computes it: { id: name }.
+export async function accessibleNames(tab, selector) {
+  assert.equal(await tab.evaluate(loadAxe), 'object', 'axe-core in the page');
+  return tab.evaluate(s => {
+    const { axe } = window;
+    axe.setup(document);
+    try {
+      return Object.fromEntries([...document.querySelectorAll(s)].map(element => [
+        element.id || element.tagName.toLowerCase(),
+        axe.commons.text.accessibleTextVirtual(axe.utils.getNodeFromTree(element)),
+      ]));
+    } finally {
+      axe.teardown();
     }
   }, selector);
 }

@@ -194,9 +194,8 @@ QuillmarkResult* quillmark_caption(QuillmarkCaption caption) {
       return Text(captions::kAsHtml);
     case kQuillmarkCaptionAutoScale:
       return Text(captions::kAutoScale);
-    case kQuillmarkCaptionAutoScaleAndWidth:
-      return Text(std::string(captions::kAutoScale) +
-                  captions::kAutoScaleWidthGap + captions::kWidth);
+    case kQuillmarkCaptionWidth:
+      return Text(captions::kWidth);
   }
   return Text({});
 }

@@ -67,8 +67,7 @@ typedef enum QuillmarkCaption {
   kQuillmarkCaptionWriteUnit = 2,  // the unit's check box
   kQuillmarkCaptionAsHtml = 3,     // the HTML check box
   kQuillmarkCaptionAutoScale = 4,  // the automatic scale's radio button
-  // The label after that button, which also names the width field.
-  kQuillmarkCaptionAutoScaleAndWidth = 5,
+  kQuillmarkCaptionWidth = 5,      // the width field
 } QuillmarkCaption;
 
 // What a paste, a drop or an opened file brings, one flavour at a time.

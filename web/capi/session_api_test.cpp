@@ -118,8 +118,7 @@ TEST(SessionApi, TheFactsOfTheCoreAreItsOwn) {
       {kQuillmarkCaptionWriteUnit, "単位も記入"},
       {kQuillmarkCaptionAsHtml, "HTML形式でクリップボード出力"},
       {kQuillmarkCaptionAutoScale, "メーラーの折り返し幅に合わせる（自動）"},
-      {kQuillmarkCaptionAutoScaleAndWidth,
-       "メーラーの折り返し幅に合わせる（自動）　　幅（半角文字数）："},
+      {kQuillmarkCaptionWidth, "幅（半角文字数）："},
       {static_cast<QuillmarkCaption>(6), ""},
   };
   for (const auto& c : captions) {

@@ -236,8 +236,7 @@ export async function loadQuillmark(moduleOptions = {}) {
   return {
     newSession: (timer = null) => new Session(core, timer),
     // The option controls' captions, by the names of the fields they
-    // caption (autoScaleAndWidth: the label after the automatic scale's
-    // button).
+    // caption.
     captions: Object.fromEntries(Object.entries(Caption).map(([name, value]) =>
       [name, text(core._quillmark_caption(value))])),
     // A message of the page's own as `kind` ('notice' or 'error') shows it.

@@ -203,8 +203,7 @@ test('the captions, the timer period, the rows, the pane\'s font size and the me
   assert.equal(quillmark.timerInterval, 2000);
   assert.equal(quillmark.dataRows, 50);
   assert.equal(quillmark.captions.writeNum, '数値も記入');
-  assert.equal(quillmark.captions.autoScaleAndWidth,
-    'メーラーの折り返し幅に合わせる（自動）　　幅（半角文字数）：');
+  assert.equal(quillmark.captions.width, '幅（半角文字数）：');
   assert.equal(quillmark.paneFontPixels(10), 14);
   assert.equal(quillmark.shown('error', 'クリップボードを開くことができません'),
     'クリップボードを開くことができません.');

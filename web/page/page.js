@@ -84,6 +84,21 @@ function buildGrid() {
   }
 }
 
+// A caption, with the access key of the control it names after it (before
+// a closing colon), as the window writes the buttons' keys: "単位も記入(U)".
+function showCaption(element, caption) {
+  const key = (element.control ?? element.closest('label')?.control)?.accessKey;
+  if (!key) {
+    element.textContent = caption;
+    return;
+  }
+  const colon = caption.endsWith('：') ? '：' : '';
+  const mark = document.createElement('u');
+  mark.textContent = key.toUpperCase();
+  element.replaceChildren(caption.slice(0, caption.length - colon.length), '(', mark, ')',
+    colon);
+}
+
 // The pane as wide as a chart of the default width with its number and
 // unit, at the default font size, inside its frame and scroll bar.
 function sizePane({ width, fontSize }) {
@@ -126,7 +141,7 @@ function showOptions() {
 }
 
 function showOptionStates() {
-  $('scaleLabel').textContent = session.scaleLabelCaption();
+  showCaption($('scaleLabel'), session.scaleLabelCaption());
   $('writeUnit').disabled = $('unit').disabled = !session.unitControlsEnabled();
   $('scale').disabled = !session.scaleFieldEnabled();
   $('width').disabled = !session.widthFieldEnabled();
@@ -561,7 +576,7 @@ function wireCommands() {
 async function start() {
   quillmark = await loadQuillmark({ wasmBinary });
   for (const element of document.querySelectorAll('[data-caption]')) {
-    element.textContent = quillmark.captions[element.dataset.caption];
+    showCaption(element, quillmark.captions[element.dataset.caption]);
   }
   session = quillmark.newSession(timer);
   sizePane(session.options());
