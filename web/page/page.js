@@ -20,6 +20,8 @@ const words = {
   clipboardRefused: 'ブラウザーがクリップボードの読み取りを許可しませんでした。' +
     '表とテキスト欄の外をクリックしてから Ctrl+V を押すと、表に貼り付けられます。',
   copyRefused: 'クリップボードを開くことができません',
+  startFailed: 'Quillmark を起動できませんでした。このブラウザーで WebAssembly が使えないか、' +
+    'ページのファイル（quillmark-page.js）が壊れています。',
   storageRefused: 'ブラウザーに表と設定を保存できません（保存領域がいっぱいか、' +
     '保存が許可されていません）。入力はこのまま使えます。残すには「設定を保存」で' +
     'ファイルに保存してください。',
@@ -596,4 +598,8 @@ async function start() {
   document.documentElement.dataset.ready = '1';
 }
 
-start();
+// A page that cannot start says so, rather than lie there dead.
+start().catch((error) => {
+  say({ text: `${words.startFailed}（${error}）`, error: true });
+  document.documentElement.dataset.ready = 'failed';
+});
