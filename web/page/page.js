@@ -43,6 +43,8 @@ let currentCell = null;
 let editingInPlace = false;
 // True from an Esc in the grid to the next key: a Tab then leaves the grid.
 let leavingGrid = false;
+// True while an input method composes text in a cell.
+let composing = false;
 // The element that had the focus when the window lost it.
 let focusLeftWithWindow = null;
 
@@ -369,7 +371,10 @@ function optionChanged(name, value, input = null) {
 // The arrow keys, Home, End and Enter move between cells, and Tab from cell
 // to cell as in the window, but in place Left, Right, Home and End move the
 // caret in the text. Esc then Tab (or Shift+Tab) leaves the grid, as does a
-// Tab beyond its last cell or before its first.
+// Tab beyond its last cell or before its first. While an input method
+// composes text no key is the grid's: the input method's Enter only commits
+// the text, and the cell takes the text once it is committed, so that no
+// chart and no kept copy ever holds half-typed text.
 
 function makeCurrent(cell) {
   if (currentCell) currentCell.tabIndex = -1;
@@ -417,6 +422,9 @@ const isTab = (event) => event.key === 'Tab' || event.keyCode === 9;
 function gridKeyDown(event) {
   const cell = event.target;
   if (cell.dataset.row === undefined) return;
+  // The input method's keys: during a composition, and Safari's Enter
+  // (keyCode 229) that ends one.
+  if (composing || event.isComposing || event.keyCode === 229) return;
   const leaving = leavingGrid;
   leavingGrid = false;
   if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'z') {
@@ -464,6 +472,13 @@ function gridMouseDown(event) {
   cell.focus();
 }
 
+// The typed text goes to the table, the input method's once it is
+// committed.
+function cellTyped(event) {
+  if (composing || event.isComposing) return;
+  writeCell(event.target);
+}
+
 function writeCell(cell) {
   keepTyped(cell, session.editCell(Number(cell.dataset.column), Number(cell.dataset.row),
     cell.value));
@@ -473,7 +488,15 @@ function writeCell(cell) {
 function wireGrid() {
   const grid = $('grid');
   makeCurrent(cellInput(0, 1));
-  grid.addEventListener('input', ({ target }) => writeCell(target));
+  grid.addEventListener('input', cellTyped);
+  grid.addEventListener('compositionstart', () => { composing = true; });
+  // The commit counts as a key released, as in the window: the Enter that
+  // commits reaches the page with no key release in Chromium.
+  grid.addEventListener('compositionend', ({ target }) => {
+    composing = false;
+    writeCell(target);
+    session.keyReleased();
+  });
   grid.addEventListener('keyup', () => session.keyReleased());
   grid.addEventListener('keydown', gridKeyDown);
   grid.addEventListener('focusin', gridFocusIn);
@@ -485,6 +508,7 @@ function wireGrid() {
   });
   // The edit menu's undo is the session's too, never the field's own.
   grid.addEventListener('beforeinput', (event) => {
+    if (composing) return;
     if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
       event.preventDefault();
       undoInGrid(event.target);
