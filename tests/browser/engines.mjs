@@ -164,10 +164,11 @@ class Tab {
     const point = await this.pointOn(selector, at);
     const x = origin.x + point.x;
     const y = origin.y + point.y;
-    // WebKit hands the page the X server's events later, in its own time,
-    // and the first click after the page opened without its button going
-    // up: the click is done once the page has seen its buttons go down, and
-    // a double click once it has seen the double click.
+    // WebKit hands the page the X server's events later, in its own time
+    // (the first click after the page opened more than a second later, and
+    // without its button going up): the click is done once the page has
+    // seen its buttons go down, and a double click once it has seen the
+    // double click.
     await this.evaluate(() => {
       if (window.quillmarkTestClicks === undefined) {
         addEventListener('mousedown', () => { ++window.quillmarkTestClicks.down; },
@@ -181,7 +182,7 @@ class Tab {
         String(Math.round(y)), 'click', '--repeat', String(count), '--delay', '80', '1');
     await this.waitFor(n => window.quillmarkTestClicks.down >= n &&
         (n < 2 || window.quillmarkTestClicks.double > 0), count,
-        { what: 'the click in the page' });
+        { timeout: 10000, what: 'the click in the page' });
   }
 
   // Real keys, as a person's keyboard sends them through the X server:
@@ -215,7 +216,7 @@ class Tab {
     await send();
     // Or once the keys took the focus out of the page.
     return this.waitFor(n => window.quillmarkTestKeyUps >= n || !document.hasFocus(), keys,
-        { what: 'the keys in the page' });
+        { timeout: 10000, what: 'the keys in the page' });
   }
 }
 
