@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -150,6 +151,9 @@ class GridHeader : public QHeaderView {
 struct EditorReports {
   std::function<void(int key)> key_press;
   std::function<void(int key)> key_release;
+  // A key typed through an input method changed the editor's composition
+  // or committed text into it.
+  std::function<void()> input_method;
   // True when the grid's owner took the undo key.
   std::function<bool(bool editor_has_typing)> undo;
   // True when the grid's owner took the paste.
@@ -163,7 +167,10 @@ struct EditorReports {
 // when the owner leaves the key to it. Ctrl+V goes to the grid's owner
 // first. A tab or a line break that reaches its text some other way (the
 // context menu's paste) becomes a space, since a cell holds neither. Drops
-// go past it to the window, which takes them as a paste.
+// go past it to the window, which takes them as a paste. The keys an input
+// method takes never reach it as key events: it reports what they did to
+// its composition or its text instead, and the composition, which its text
+// leaves out until it is committed, never reaches the table.
 class CellEditor : public QLineEdit {
  public:
   CellEditor(EditorReports reports, QWidget* parent)
@@ -193,6 +200,15 @@ class CellEditor : public QLineEdit {
     if (!event->isAutoRepeat()) reports_.key_release(event->key());
   }
 
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    const bool was_composing = composing_;
+    composing_ = !event->preeditString().isEmpty();
+    QLineEdit::inputMethodEvent(event);
+    if (was_composing || composing_ || !event->commitString().isEmpty()) {
+      reports_.input_method();
+    }
+  }
+
  private:
   void KeepOnOneLine(const QString& text) {
     static const QRegularExpression kBreaks(QStringLiteral("[\\t\\r\\n]"));
@@ -207,6 +223,7 @@ class CellEditor : public QLineEdit {
 
  private:
   EditorReports reports_;
+  bool composing_ = false;
 };
 
 using CellPainter = std::function<void(QPainter&, const QStyleOptionViewItem&,
@@ -284,6 +301,7 @@ TableGrid::TableGrid(const DataTable& table, CellWriter write, QWidget* parent)
              int row) { TableDrawCell(painter, cell, column, row); },
       EditorReports{[this](int key) { NoteKeyPress(key); },
                     [this](int key) { NoteKeyRelease(key); },
+                    [this] { emit keyReleased(); },
                     [this](bool editor_has_typing) {
                       return TakeUndo(editor_has_typing);
                     },

@@ -88,7 +88,9 @@ class TableGrid : public QTableView {
  signals:
   // A key was released in the grid or in its cell editor (auto-repeat
   // aside), one that was pressed there too: the release of a key that closed
-  // a message box, whose press the box took, is no key of the grid's.
+  // a message box, whose press the box took, is no key of the grid's. A key
+  // that an input method takes counts once it has changed the editor's
+  // composition or committed text into it, since the grid never sees it.
   void keyReleased();
   // A mouse button was released over the cells or the header row, not inside
   // the cell editor. A width dragged in the header has taken effect by then.

@@ -172,6 +172,31 @@ TEST_F(TableGridTest, AReleaseWithoutItsPressIsNoKeyOfTheGrids) {
   EXPECT_EQ(released.count(), 1);
 }
 
+// An input method takes the keys themselves: the editor gets the text
+// being composed, then the text committed. Each step restarts the count, as
+// a key does, and only the committed text is typing that reaches the table.
+TEST_F(TableGridTest, AnInputMethodsTextIsTypedOnceCommitted) {
+  QSignalSpy released(grid_.get(), &TableGrid::keyReleased);
+  auto send = [this](const char* preedit, const char* commit) {
+    QInputMethodEvent event(QString::fromUtf8(preedit), {});
+    event.setCommitString(QString::fromUtf8(commit));
+    QApplication::sendEvent(Editor(), &event);
+  };
+  send("とうきょう", "");
+  send("東京", "");
+  EXPECT_EQ(table_.TableCell(0, 1), std::string());
+  EXPECT_EQ(edits_, 0);
+  EXPECT_EQ(released.count(), 2);
+  send("", "東京");
+  EXPECT_EQ(table_.TableCell(0, 1), Utf8ToCp932("東京"));
+  EXPECT_EQ(edits_, 1);
+  EXPECT_EQ(released.count(), 3);
+  EXPECT_EQ(Current(), QPoint(0, 1));
+  // An event that neither composes nor commits is no key.
+  send("", "");
+  EXPECT_EQ(released.count(), 3);
+}
+
 TEST_F(TableGridTest,
        MouseReleaseOverCellsAndHeaderIsReportedButNotInTheEditor) {
   QSignalSpy released(grid_.get(), &TableGrid::mouseReleased);

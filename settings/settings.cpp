@@ -120,6 +120,13 @@ SettingsRecord LoadSettings(const SettingsStore& store, DataTable& table,
   return record;
 }
 
+int PaneFontPixels(int points) {
+  const int size = std::clamp(points, kMinFontSize, kMaxFontSize);
+  // points * 4 / 3 halved, to the nearest whole number: a third never
+  // rounds up and two thirds always do.
+  return 2 * ((2 * size + 1) / 3);
+}
+
 void SaveSettings(const SettingsFile& file, const DataTable& table,
                   const SettingsRecord& record) {
   SettingsStore store(file);

@@ -138,6 +138,15 @@ class SettingsStore {
 inline constexpr int kMinFontSize = 1;
 inline constexpr int kMaxFontSize = 512;
 
+// The output pane's font size on a page, in CSS pixels (96 to the inch), for
+// a size of `points`: the even size nearest to points * 4 / 3 (10 points give
+// 14 pixels, not 13.33). A half-width character of the pane's font is half
+// as wide as its size, so it then advances by a whole number of pixels and
+// every column of a chart starts on a pixel in every browser, which rounds
+// fractional advances differently. No two even sizes are ever equally near.
+// A size outside kMinFontSize..kMaxFontSize counts as the nearer end.
+int PaneFontPixels(int points);
+
 // The widths a loaded record may hold, and the width field takes: no chart
 // line is ever longer than kMaxLineBytes, so a wider target means nothing.
 inline constexpr int kMaxWidth = static_cast<int>(kMaxLineBytes);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -231,6 +232,22 @@ TEST(StoredFontName, KeepsAtMost31BytesAndNeverHalfACharacter) {
     const std::string stored = StoredFontName(c.family);
     EXPECT_EQ(stored, c.stored);
     EXPECT_LE(stored.size(), kMaxFontNameBytes);
+  }
+}
+
+// Each size's even neighbours in pixels, the nearer taken: 10 points are
+// 13.33 pixels, nearer 14 than 12; 11 points are 14.67, nearer 14 than 16.
+TEST(PaneFontPixels, TakesTheNearestEvenPixelSize) {
+  const struct {
+    int points;
+    int pixels;
+  } cases[] = {
+      {1, 2},   {2, 2},   {3, 4},     {9, 12},        {10, 14},     {11, 14},
+      {12, 16}, {13, 18}, {14, 18},   {72, 96},       {511, 682},   {512, 682},
+      {0, 2},   {-7, 2},  {513, 682}, {INT_MAX, 682}, {INT_MIN, 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PaneFontPixels(c.points), c.pixels) << c.points << " points";
   }
 }
 

@@ -157,28 +157,66 @@ class Tab {
   }
 
   // A real click of the X pointer on the element (pointOn's point), in
-  // this tab's window.
-  async realClick(selector, { at } = {}) {
+  // this tab's window; `count` 2 is a double click.
+  async realClick(selector, { at, count = 1 } = {}) {
     await this.focusWindow();
     const origin = await this.viewportOnScreen();
     const point = await this.pointOn(selector, at);
     const x = origin.x + point.x;
     const y = origin.y + point.y;
+    // WebKit hands the page the X server's events later, in its own time
+    // (the first click after the page opened more than a second later, and
+    // without its button going up): the click is done once the page has
+    // seen its buttons go down, and a double click once it has seen the
+    // double click.
+    await this.evaluate(() => {
+      if (window.quillmarkTestClicks === undefined) {
+        addEventListener('mousedown', () => { ++window.quillmarkTestClicks.down; },
+            { capture: true });
+        addEventListener('dblclick', () => { ++window.quillmarkTestClicks.double; },
+            { capture: true });
+      }
+      window.quillmarkTestClicks = { down: 0, double: 0 };
+    });
     await xdotool(this.browser.display, 'mousemove', '--sync', String(Math.round(x)),
-        String(Math.round(y)), 'click', '1');
+        String(Math.round(y)), 'click', '--repeat', String(count), '--delay', '80', '1');
+    await this.waitFor(n => window.quillmarkTestClicks.down >= n &&
+        (n < 2 || window.quillmarkTestClicks.double > 0), count,
+        { timeout: 10000, what: 'the click in the page' });
   }
 
   // Real keys, as a person's keyboard sends them through the X server:
   // each combo in turn ("Enter", "Control+A", "F2") to this tab's window.
   async realPress(...combos) {
     await this.focusWindow();
-    await xdotool(this.browser.display, 'key', '--delay', '30', ...combos.map(xKeyName));
+    await this.keysSeen(combos.length, () =>
+      xdotool(this.browser.display, 'key', '--delay', '30', ...combos.map(xKeyName)));
   }
 
   // Real typing of `text` (keys of a US keyboard) into this tab's window.
   async realType(text) {
     await this.focusWindow();
-    await xdotool(this.browser.display, 'type', '--delay', '30', text);
+    await this.keysSeen([...text].length, () =>
+      xdotool(this.browser.display, 'type', '--delay', '30', '--', text));
+  }
+
+  // Runs `send`, which presses `keys` keys besides the modifiers. WebKit
+  // hands the page the X server's keys later, in its own time: there the
+  // keys are done once the page has seen them go up.
+  async keysSeen(keys, send) {
+    if (this.engine !== 'webkit') return send();
+    await this.evaluate(() => {
+      if (window.quillmarkTestKeyUps === undefined) {
+        addEventListener('keyup', ({ key }) => {
+          if (!['Shift', 'Control', 'Alt', 'Meta'].includes(key)) ++window.quillmarkTestKeyUps;
+        }, { capture: true });
+      }
+      window.quillmarkTestKeyUps = 0;
+    });
+    await send();
+    // Or once the keys took the focus out of the page.
+    return this.waitFor(n => window.quillmarkTestKeyUps >= n || !document.hasFocus(), keys,
+        { timeout: 10000, what: 'the keys in the page' });
   }
 }
 
@@ -251,6 +289,8 @@ async function launchChromium({ profile, env, clipboard, problems, allowed }) {
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--no-first-run',
       '--disable-quic', '--ozone-platform=x11', '--password-store=basic',
+      // No offer to translate the page over it.
+      '--disable-features=Translate',
       // No bar about the flags above over the page.
       '--test-type',
       `--window-size=${viewport.width},${viewport.height + chromiumBars}`],

@@ -8,7 +8,7 @@
 // changes the page, its store or the programs under test.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -155,6 +155,13 @@ export const isVisible = (tab, selector) => tab.evaluate(s => {
 }, selector);
 export const focusedId = tab => tab.evaluate(() => document.activeElement?.id ?? null);
 
+// The focused element and what of its text is selected: { id, value,
+// start, end }, the caret alone where start and end are equal.
+export const focusedText = tab => tab.evaluate(() => {
+  const { id, value, selectionStart: start, selectionEnd: end } = document.activeElement;
+  return { id, value, start, end };
+});
+
 // The rectangles, in CSS pixels of the viewport, of the elements that
 // `selector` matches and that take room on the screen:
 // [{ id, x, y, width, height }], id being the element's id or its tag.
@@ -214,7 +221,71 @@ export function paneLines(tab, selector = '#output') {
   }, selector);
 }
 
+// --- Accessibility, as axe-core finds it ------------------------------------
+
+// axe-core (web/package-lock.json) put into the page as a function's body:
+// a page's Content-Security-Policy refuses a script tag and eval, never what
+// the driver runs.
+const axeSource = readFileSync(
+    path.join(repo, 'web/node_modules/axe-core/axe.min.js'), 'utf8');
+const loadAxe = new Function(`${axeSource}\nreturn typeof window.axe;`);
+
+// The WCAG 2.1 A and AA rules axe-core finds broken in the tab's page:
+// [{ id, impact, nodes: [selector, ...] }].
+export async function accessibilityViolations(tab) {
+  assert.equal(await tab.evaluate(loadAxe), 'object', 'axe-core in the page');
+  return tab.evaluate(() => window.axe.run(document, {
+    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+    // No fetch of the style sheets, which the page's CSP refuses in WebKit
+    // (a file: URL is another origin there): axe-core reads the rules the
+    // page applied.
+    preload: false,
+  }).then(({ violations }) => violations.map(({ id, impact, nodes }) =>
+    ({ id, impact, nodes: nodes.map(node => node.target.join(' ')) }))));
+}
+
+// Each element of `selector` by its id (or tag), with its accessible name
+// as axe-core computes it: { id: name }.
+export async function accessibleNames(tab, selector) {
+  assert.equal(await tab.evaluate(loadAxe), 'object', 'axe-core in the page');
+  return tab.evaluate(s => {
+    const { axe } = window;
+    axe.setup(document);
+    try {
+      return Object.fromEntries([...document.querySelectorAll(s)].map(element => [
+        element.id || element.tagName.toLowerCase(),
+        axe.commons.text.accessibleTextVirtual(axe.utils.getNodeFromTree(element)),
+      ]));
+    } finally {
+      axe.teardown();
+    }
+  }, selector);
+}
+
 // --- Typing into the page ---------------------------------------------------
+
+// From now on, notes in the page's clock when a key was last released.
+export async function watchKeyUps(tab) {
+  await tab.evaluate(() => {
+    window.lastKeyUp = null;
+    document.addEventListener('keyup', () => { window.lastKeyUp = performance.now(); },
+        { capture: true });
+  });
+}
+
+// Fails unless the chart in the pane was drawn by the tick 2 s after the
+// last key (watchKeyUps'), not at an earlier tick of a count that the keys
+// should have started afresh.
+export async function assertDrawnAfterLastKey(tab) {
+  const { tick, keyUp } = await tab.evaluate(() => ({
+    tick: performance.getEntriesByName('quillmark-redraw').at(-1)?.startTime,
+    keyUp: window.lastKeyUp,
+  }));
+  assert.ok(tick !== undefined, 'no "quillmark-redraw" measure');
+  const delay = tick - keyUp;
+  assert.ok(delay >= 1950 && delay < 2600,
+      `the chart's tick came ${delay.toFixed(0)} ms after the last key`);
+}
 
 // Types `text` into the cell or field `id` as a user does: a click, Ctrl+A,
 // the keys.

@@ -67,8 +67,9 @@ export async function startInputMethod(display) {
 
 // The events an engine's input method sends while "toukyou" is typed,
 // converted with Space and committed with Enter, for a field where no
-// real input method can be had: [{ type, key, keyCode, data, isComposing,
-// inputType }], with "{kana}" and "{converted}" in data for the texts.
+// real input method can be had: [{ type, key, keyCode, ctrlKey, data,
+// isComposing, inputType }], with "{kana}" and "{converted}" in data for
+// the texts.
 // safari: Safari on a Mac, which ends the composition before the keydown
 // of the Enter that committed it and sends that keydown with keyCode 229.
 export const compositionSequences = {
@@ -90,6 +91,36 @@ export const compositionSequences = {
     { type: 'keydown', key: 'Enter', keyCode: 229, isComposing: false },
     { type: 'keyup', key: 'Enter', keyCode: 13, isComposing: false },
   ],
+  // An engine that hands the page the keys of a composition under their
+  // own names, with isComposing set, as UI Events allows (the engines here,
+  // under fcitx5, name them "Process" or "Unidentified", keyCode 229): the
+  // candidates stepped with the arrow keys, a Tab and a Ctrl+Z that the
+  // input method takes, the Enter that commits; an input event after the
+  // end, as Firefox sends one.
+  namedKeys: [
+    { type: 'keydown', key: 'o', keyCode: 229, isComposing: false },
+    { type: 'compositionstart', data: '' },
+    { type: 'compositionupdate', data: '{kana}' },
+    { type: 'beforeinput', inputType: 'insertCompositionText', data: '{kana}', isComposing: true },
+    { type: 'input', inputType: 'insertCompositionText', data: '{kana}', isComposing: true },
+    { type: 'keydown', key: ' ', keyCode: 32, isComposing: true },
+    { type: 'compositionupdate', data: '{converted}' },
+    { type: 'beforeinput', inputType: 'insertCompositionText', data: '{converted}', isComposing: true },
+    { type: 'input', inputType: 'insertCompositionText', data: '{converted}', isComposing: true },
+    { type: 'keyup', key: ' ', keyCode: 32, isComposing: true },
+    { type: 'keydown', key: 'ArrowDown', keyCode: 40, isComposing: true },
+    { type: 'keyup', key: 'ArrowDown', keyCode: 40, isComposing: true },
+    { type: 'keydown', key: 'ArrowUp', keyCode: 38, isComposing: true },
+    { type: 'keyup', key: 'ArrowUp', keyCode: 38, isComposing: true },
+    { type: 'keydown', key: 'Tab', keyCode: 9, isComposing: true },
+    { type: 'keyup', key: 'Tab', keyCode: 9, isComposing: true },
+    { type: 'keydown', key: 'z', keyCode: 90, ctrlKey: true, isComposing: true },
+    { type: 'keyup', key: 'z', keyCode: 90, ctrlKey: true, isComposing: true },
+    { type: 'keydown', key: 'Enter', keyCode: 13, isComposing: true },
+    { type: 'compositionend', data: '{converted}' },
+    { type: 'input', inputType: 'insertCompositionText', data: '{converted}', isComposing: false },
+    { type: 'keyup', key: 'Enter', keyCode: 13, isComposing: false },
+  ],
 };
 
 // Dispatches `sequence` (compositionSequences') in `tab` as the engine's
@@ -106,14 +137,14 @@ export function dispatchComposition(tab, selector, sequence, { kana, converted }
     const before = field.value.slice(0, field.selectionStart);
     const after = field.value.slice(field.selectionEnd);
     const fill = text => text?.replace('{kana}', texts.kana).replace('{converted}', texts.converted);
-    const make = ({ type, data, inputType, isComposing, key, keyCode }) => {
+    const make = ({ type, data, inputType, isComposing, key, keyCode, ctrlKey = false }) => {
       const init = { bubbles: true, cancelable: true, composed: true };
       if (type.startsWith('composition')) return new CompositionEvent(type, { ...init, data: fill(data) });
       if (type === 'beforeinput' || type === 'input') {
         return new InputEvent(type, { ...init, cancelable: type === 'beforeinput',
           data: fill(data), inputType, isComposing });
       }
-      const event = new KeyboardEvent(type, { ...init, key, isComposing });
+      const event = new KeyboardEvent(type, { ...init, key, isComposing, ctrlKey });
       // keyCode cannot be given to the constructor.
       Object.defineProperty(event, 'keyCode', { value: keyCode });
       Object.defineProperty(event, 'which', { value: keyCode });

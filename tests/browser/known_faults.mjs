@@ -6,4 +6,9 @@ export const knownFaults = {
   'the help opens offline, its links lead into the site and its examples line up': {
     webkit: 'WebKit rounds each advance of the examples\' font to whole pixels at 13.33 px',
   },
+  'at every FontSize each pane line is its columns of whole half-width advances, a full-width character two': {
+    webkit: 'WebKitGTK under Xvfb draws the pane font with hinted advances, a pixel more or ' +
+      'less for some glyphs of its own ("-" 8 px at 14 px, "h" 6 px at 10 px), whatever ' +
+      'GTK\'s and fontconfig\'s hinting say; the half-width and full-width advances are exact',
+  },
 };

@@ -59,4 +59,40 @@ engineTest('served by a static HTTP server the page works and asks only that ser
   await typeRows(page, table);
   await waitForOutput(page, nativeChart(table).text);
   assert.deepEqual(missing, [], 'asked the server for files it does not have');
+
+  // The help: its icon is its own, as the page's is, and its contents
+  // stand in two columns, no item running into the other column's numbers.
+  await page.goto(`${origin}/help.html`);
+  assert.match(await page.evaluate(() => document.querySelector('link[rel~=icon]')?.href ?? ''),
+      /^data:/, 'the help\'s icon');
+  const contents = await page.evaluate(() => {
+    const items = [...document.querySelectorAll('nav li')];
+    const probe = document.createElement('span');
+    probe.textContent = `${items.length}.`;
+    items[0].append(probe);
+    const number = probe.getBoundingClientRect().width;
+    probe.remove();
+    return items.map(item => {
+      const range = document.createRange();
+      range.selectNodeContents(item);
+      const text = [...range.getClientRects()];
+      const box = item.getBoundingClientRect();
+      return {
+        left: box.left, right: box.right, number,
+        textLeft: Math.min(...text.map(r => r.left)), textRight: Math.max(...text.map(r => r.right)),
+      };
+    });
+  });
+  const columns = [...new Set(contents.map(item => item.left))].sort((a, b) => a - b);
+  assert.equal(columns.length, 2, 'the columns of the contents');
+  for (const [index, item] of contents.entries()) {
+    const what = `item ${index + 1} of the contents`;
+    assert.ok(item.textLeft >= item.left && item.textRight <= item.right,
+        `${what} runs out of its column: ${JSON.stringify(item)}`);
+    // The second column's numbers stand in the gap before it.
+    if (item.left === columns[0]) {
+      assert.ok(item.textRight + item.number <= columns[1], `${what} runs into the numbers`);
+    }
+  }
+  assert.deepEqual(missing, [], 'asked the server for files it does not have');
 }, { allowedOrigins: [origin] });

@@ -6,22 +6,13 @@
 // notice names it.
 import assert from 'node:assert/strict';
 import {
-  engineTest, focusedId, innerText, isVisible, nativeChart, nativeFailure, typeInto,
-  typeRows, value, waitForNotice, waitForOutput,
+  assertDrawnAfterLastKey, engineTest, focusedId, innerText, isVisible, nativeChart,
+  nativeFailure, typeInto, typeRows, value, waitForNotice, waitForOutput, watchKeyUps,
 } from './harness.mjs';
 
 // Japanese labels (two columns a character), a negative value, markup
 // characters and a decimal.
 const typed = [['東京', '12'], ['大阪', '-7'], ['R&D <b>', '3.5']];
-
-// When the last key of a typing was released, read by the page's clock.
-async function watchKeyUps(page) {
-  await page.evaluate(() => {
-    window.lastKeyUp = null;
-    document.addEventListener('keyup', () => { window.lastKeyUp = performance.now(); },
-        { capture: true });
-  });
-}
 
 engineTest('three typed rows give, 2 s after the last key, the chart quillmark-chart draws',
     async browser => {
@@ -32,15 +23,8 @@ engineTest('three typed rows give, 2 s after the last key, the chart quillmark-c
   await waitForOutput(page, expected);
 
   // The redraw that wrote it started at its tick: 2000 ms after the last
-  // key, not at an earlier tick of a count the keys should have restarted.
-  const { tick, keyUp } = await page.evaluate(() => ({
-    tick: performance.getEntriesByName('quillmark-redraw').at(-1)?.startTime,
-    keyUp: window.lastKeyUp,
-  }));
-  assert.ok(tick !== undefined, 'no "quillmark-redraw" measure');
-  const delay = tick - keyUp;
-  assert.ok(delay >= 1950 && delay < 2600,
-      `the chart's tick came ${delay.toFixed(0)} ms after the last key`);
+  // key.
+  await assertDrawnAfterLastKey(page);
 });
 
 engineTest('a value that is not a number shows its message without taking the focus from the grid',

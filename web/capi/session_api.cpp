@@ -194,9 +194,8 @@ QuillmarkResult* quillmark_caption(QuillmarkCaption caption) {
       return Text(captions::kAsHtml);
     case kQuillmarkCaptionAutoScale:
       return Text(captions::kAutoScale);
-    case kQuillmarkCaptionAutoScaleAndWidth:
-      return Text(std::string(captions::kAutoScale) +
-                  captions::kAutoScaleWidthGap + captions::kWidth);
+    case kQuillmarkCaptionWidth:
+      return Text(captions::kWidth);
   }
   return Text({});
 }
@@ -214,6 +213,10 @@ std::int32_t quillmark_timer_interval(void) {
 
 std::int32_t quillmark_data_rows(void) {
   return quillmark::DataTable::kLastRow;
+}
+
+std::int32_t quillmark_pane_font_pixels(std::int32_t points) {
+  return quillmark::PaneFontPixels(points);
 }
 
 std::int32_t quillmark_drop_reads_file(std::uint32_t files) {

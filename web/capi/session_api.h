@@ -67,8 +67,7 @@ typedef enum QuillmarkCaption {
   kQuillmarkCaptionWriteUnit = 2,  // the unit's check box
   kQuillmarkCaptionAsHtml = 3,     // the HTML check box
   kQuillmarkCaptionAutoScale = 4,  // the automatic scale's radio button
-  // The label after that button, which also names the width field.
-  kQuillmarkCaptionAutoScaleAndWidth = 5,
+  kQuillmarkCaptionWidth = 5,      // the width field
 } QuillmarkCaption;
 
 // What a paste, a drop or an opened file brings, one flavour at a time.
@@ -106,6 +105,9 @@ QuillmarkResult* quillmark_shown_message(QuillmarkKind kind, const char* utf8,
 int32_t quillmark_timer_interval(void);
 // The number of data rows, 1 to this (50), that a page's grid shows.
 int32_t quillmark_data_rows(void);
+// The output pane's font size in CSS pixels for a size in points
+// (PaneFontPixels): the even size nearest to the points' size.
+int32_t quillmark_pane_font_pixels(int32_t points);
 // 1 when a drop of `files` files reads its file (Session::DropReadsFile):
 // the page reads the bytes of only such a drop.
 int32_t quillmark_drop_reads_file(uint32_t files);

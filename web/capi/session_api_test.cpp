@@ -118,8 +118,7 @@ TEST(SessionApi, TheFactsOfTheCoreAreItsOwn) {
       {kQuillmarkCaptionWriteUnit, "単位も記入"},
       {kQuillmarkCaptionAsHtml, "HTML形式でクリップボード出力"},
       {kQuillmarkCaptionAutoScale, "メーラーの折り返し幅に合わせる（自動）"},
-      {kQuillmarkCaptionAutoScaleAndWidth,
-       "メーラーの折り返し幅に合わせる（自動）　　幅（半角文字数）："},
+      {kQuillmarkCaptionWidth, "幅（半角文字数）："},
       {static_cast<QuillmarkCaption>(6), ""},
   };
   for (const auto& c : captions) {
@@ -127,6 +126,7 @@ TEST(SessionApi, TheFactsOfTheCoreAreItsOwn) {
   }
   EXPECT_EQ(quillmark_timer_interval(), 2000);
   EXPECT_EQ(quillmark_data_rows(), 50);
+  EXPECT_EQ(quillmark_pane_font_pixels(10), 14);
   EXPECT_EQ(quillmark_dropped_file_bytes_read(), (64u << 20) + 1);
   EXPECT_EQ(quillmark_settings_file_bytes_read(), (16u << 20) + 1);
   EXPECT_EQ(quillmark_drop_reads_file(0), 0);

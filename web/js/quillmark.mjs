@@ -236,8 +236,7 @@ export async function loadQuillmark(moduleOptions = {}) {
   return {
     newSession: (timer = null) => new Session(core, timer),
     // The option controls' captions, by the names of the fields they
-    // caption (autoScaleAndWidth: the label after the automatic scale's
-    // button).
+    // caption.
     captions: Object.fromEntries(Object.entries(Caption).map(([name, value]) =>
       [name, text(core._quillmark_caption(value))])),
     // A message of the page's own as `kind` ('notice' or 'error') shows it.
@@ -246,6 +245,8 @@ export async function loadQuillmark(moduleOptions = {}) {
     // The timer's period in milliseconds, and the table's data rows.
     timerInterval: core._quillmark_timer_interval(),
     dataRows: core._quillmark_data_rows(),
+    // The output pane's font size in CSS pixels for a size in points.
+    paneFontPixels: (points) => core._quillmark_pane_font_pixels(points),
     dropReadsFile: (files) => core._quillmark_drop_reads_file(files) !== 0,
     // How many bytes of a dropped file and of an opened settings file to
     // hand over.

@@ -199,12 +199,12 @@ test('the settings file goes out and in as a text for the browser store', () => 
   loaded.dispose();
 });
 
-test('the captions, the timer period, the rows and the messages come from the core', () => {
+test('the captions, the timer period, the rows, the pane\'s font size and the messages come from the core', () => {
   assert.equal(quillmark.timerInterval, 2000);
   assert.equal(quillmark.dataRows, 50);
   assert.equal(quillmark.captions.writeNum, '数値も記入');
-  assert.equal(quillmark.captions.autoScaleAndWidth,
-    'メーラーの折り返し幅に合わせる（自動）　　幅（半角文字数）：');
+  assert.equal(quillmark.captions.width, '幅（半角文字数）：');
+  assert.equal(quillmark.paneFontPixels(10), 14);
   assert.equal(quillmark.shown('error', 'クリップボードを開くことができません'),
     'クリップボードを開くことができません.');
   assert.equal(quillmark.shown('notice', '開けません'), '開けません');

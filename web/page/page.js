@@ -9,6 +9,8 @@ import wasmBinary from './quillmark-core.wasm';
 
 const storageKey = 'quillmark.INI';
 const storeDelayMs = 500;
+// The columns the pane shows beyond the chart's width: a number and a unit.
+const paneNumberColumns = 12;
 
 const $ = (id) => document.getElementById(id);
 const cellInput = (column, row) => $(`${column === 0 ? 'label' : 'value'}-${row}`);
@@ -18,6 +20,8 @@ const words = {
   clipboardRefused: 'ブラウザーがクリップボードの読み取りを許可しませんでした。' +
     '表とテキスト欄の外をクリックしてから Ctrl+V を押すと、表に貼り付けられます。',
   copyRefused: 'クリップボードを開くことができません',
+  startFailed: 'Quillmark を起動できませんでした。このブラウザーで WebAssembly が使えないか、' +
+    'ページのファイル（quillmark-page.js）が壊れています。',
   storageRefused: 'ブラウザーに表と設定を保存できません（保存領域がいっぱいか、' +
     '保存が許可されていません）。入力はこのまま使えます。残すには「設定を保存」で' +
     'ファイルに保存してください。',
@@ -31,6 +35,18 @@ let storageFailing = false;
 let firstChartMarked = false;
 // The text of the grid's current cell when it got the focus.
 let editStart = '';
+// The grid's current cell: its one stop in the page's Tab order.
+let currentCell = null;
+// True while the current cell's text is being changed in place (after F2,
+// a double-click or a click into the cell): the keys that move the caret in
+// a text then move it in the cell. Otherwise they move between cells.
+let editingInPlace = false;
+// True from an Esc in the grid to the next key: a Tab then leaves the grid.
+let leavingGrid = false;
+// True while an input method composes text in a cell.
+let composing = false;
+// The element that had the focus when the window lost it.
+let focusLeftWithWindow = null;
 
 // --- Messages ------------------------------------------------------------
 
@@ -65,10 +81,38 @@ function buildGrid() {
       input.dataset.row = row;
       input.spellcheck = false;
       input.autocomplete = 'off';
+      input.tabIndex = -1;
       input.setAttribute('aria-label', `${row} 行目の${column === 0 ? 'ラベル' : '数値'}`);
       tr.insertCell().append(input);
     }
   }
+}
+
+// A caption, with the access key of the control it names after it (before
+// a closing colon), as the window writes the buttons' keys: "単位も記入(U)".
+function showCaption(element, caption) {
+  const key = (element.control ?? element.closest('label')?.control)?.accessKey;
+  if (!key) {
+    element.textContent = caption;
+    return;
+  }
+  const colon = caption.endsWith('：') ? '：' : '';
+  const mark = document.createElement('u');
+  mark.textContent = key.toUpperCase();
+  element.replaceChildren(caption.slice(0, caption.length - colon.length), '(', mark, ')',
+    colon);
+}
+
+// The pane as wide as a chart of the default width with its number and
+// unit, at the default font size, inside its frame and scroll bar.
+function sizePane({ width, fontSize }) {
+  const pane = $('output');
+  const { paddingLeft, paddingRight } = getComputedStyle(pane);
+  const frame = pane.offsetWidth - pane.clientWidth + parseFloat(paddingLeft) +
+    parseFloat(paddingRight);
+  const text = (width + paneNumberColumns) * quillmark.paneFontPixels(fontSize) / 2;
+  // And a pixel for the caret after the longest line.
+  pane.style.width = `${frame + text + 1}px`;
 }
 
 // The current cell's editor starts afresh from what the table now holds.
@@ -96,12 +140,12 @@ function showOptions() {
   $('writeUnit').checked = o.writeUnit;
   $('asHtml').checked = o.asHtml;
   $(o.autoScale ? 'auto' : 'manual').checked = true;
-  $('output').style.fontSize = `${o.fontSize}pt`;
+  $('output').style.fontSize = `${quillmark.paneFontPixels(o.fontSize)}px`;
   showOptionStates();
 }
 
 function showOptionStates() {
-  $('scaleLabel').textContent = session.scaleLabelCaption();
+  showCaption($('scaleLabel'), session.scaleLabelCaption());
   $('writeUnit').disabled = $('unit').disabled = !session.unitControlsEnabled();
   $('scale').disabled = !session.scaleFieldEnabled();
   $('width').disabled = !session.widthFieldEnabled();
@@ -317,38 +361,162 @@ function optionChanged(name, value, input = null) {
   if (input) keepTyped(input, result);
 }
 
+// --- The grid's keys ----------------------------------------------------
+
+// The grid is one stop in the page's Tab order, its current cell, which
+// holds the focus whenever the grid does. A cell that gets the focus has its
+// text selected, so that typing replaces it, as in the window and in a
+// spreadsheet; F2, a double-click or a click into the current cell changes
+// its text in place instead, the caret at the end or where the click put it.
+// The arrow keys, Home, End and Enter move between cells, and Tab from cell
+// to cell as in the window, but in place Left, Right, Home and End move the
+// caret in the text. Esc then Tab (or Shift+Tab) leaves the grid, as does a
+// Tab beyond its last cell or before its first. While an input method
+// composes text no key is the grid's: the input method's Enter only commits
+// the text, and the cell takes the text once it is committed, so that no
+// chart and no kept copy ever holds half-typed text.
+
+function makeCurrent(cell) {
+  if (currentCell) currentCell.tabIndex = -1;
+  cell.tabIndex = 0;
+  currentCell = cell;
+}
+
+// The cell `columns` and `rows` away from `cell`, or null beyond the grid.
+function cellFrom(cell, columns, rows) {
+  return cellInput(Number(cell.dataset.column) + columns, Number(cell.dataset.row) + rows);
+}
+
+// The cell after `cell` in the window's Tab order (each row's label, then
+// its value), or before it when `back`; null beyond the grid.
+function tabNeighbour(cell, back) {
+  const index = Number(cell.dataset.row) * 2 + Number(cell.dataset.column) + (back ? -1 : 1);
+  return cellInput(index % 2, Math.floor(index / 2));
+}
+
+function caretToEnd(cell) {
+  editingInPlace = true;
+  cell.setSelectionRange(cell.value.length, cell.value.length);
+}
+
+// Where a key of the grid's own moves from `cell`: a cell, or null to stay
+// (at the grid's edge); undefined when the key is not the grid's.
+function moveFor(event, cell) {
+  const { key, shiftKey } = event;
+  if (event.ctrlKey || event.altKey || event.metaKey) return undefined;
+  if (key === 'Enter') return cellFrom(cell, 0, shiftKey ? -1 : 1);
+  if (shiftKey) return undefined;
+  if (key === 'ArrowUp') return cellFrom(cell, 0, -1);
+  if (key === 'ArrowDown') return cellFrom(cell, 0, 1);
+  if (editingInPlace) return undefined;
+  if (key === 'ArrowLeft') return cellFrom(cell, -1, 0);
+  if (key === 'ArrowRight') return cellFrom(cell, 1, 0);
+  if (key === 'Home') return cellInput(0, Number(cell.dataset.row));
+  if (key === 'End') return cellInput(1, Number(cell.dataset.row));
+  return undefined;
+}
+
+// WebKitGTK names Shift+Tab "Unidentified", by its keyCode alone.
+const isTab = (event) => event.key === 'Tab' || event.keyCode === 9;
+
+function gridKeyDown(event) {
+  const cell = event.target;
+  if (cell.dataset.row === undefined) return;
+  // The input method's keys: during a composition, and Safari's Enter
+  // (keyCode 229) that ends one.
+  if (composing || event.isComposing || event.keyCode === 229) return;
+  const leaving = leavingGrid;
+  leavingGrid = false;
+  if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'z') {
+    event.preventDefault();
+    undoInGrid(cell);
+  } else if (isTab(event) && !(event.ctrlKey || event.altKey || event.metaKey)) {
+    const next = leaving ? null : tabNeighbour(cell, event.shiftKey);
+    if (next) {
+      event.preventDefault();
+      next.focus();
+    }
+  } else if (event.key === 'Escape') {
+    leavingGrid = true;
+  } else if (event.key === 'F2') {
+    event.preventDefault();
+    caretToEnd(cell);
+  } else {
+    const next = moveFor(event, cell);
+    if (next === undefined) return;
+    event.preventDefault();
+    next?.focus();
+  }
+}
+
+// A cell that gets the focus is entered afresh, unless the window only got
+// the focus back.
+function gridFocusIn({ target }) {
+  if (target.dataset.row === undefined || target === focusLeftWithWindow) return;
+  makeCurrent(target);
+  editStart = target.value;
+  editingInPlace = false;
+  target.select();
+}
+
+// A click on another cell selects its text, as the keys do; a click into
+// the current cell puts the caret there, and a double-click at the end.
+function gridMouseDown(event) {
+  const cell = event.target;
+  if (cell.dataset.row === undefined || event.button !== 0) return;
+  if (cell === document.activeElement) {
+    editingInPlace = true;
+    return;
+  }
+  event.preventDefault();
+  cell.focus();
+}
+
+// The typed text goes to the table, the input method's once it is
+// committed.
+function cellTyped(event) {
+  if (composing || event.isComposing) return;
+  writeCell(event.target);
+}
+
+function writeCell(cell) {
+  keepTyped(cell, session.editCell(Number(cell.dataset.column), Number(cell.dataset.row),
+    cell.value));
+  storeSoon();
+}
+
 function wireGrid() {
   const grid = $('grid');
-  grid.addEventListener('input', ({ target }) => {
-    const column = Number(target.dataset.column);
-    const row = Number(target.dataset.row);
-    keepTyped(target, session.editCell(column, row, target.value));
-    storeSoon();
+  makeCurrent(cellInput(0, 1));
+  grid.addEventListener('input', cellTyped);
+  grid.addEventListener('compositionstart', () => { composing = true; });
+  // The commit counts as a key released, as in the window: the Enter that
+  // commits reaches the page with no key release in Chromium.
+  grid.addEventListener('compositionend', ({ target }) => {
+    composing = false;
+    writeCell(target);
+    session.keyReleased();
   });
   grid.addEventListener('keyup', () => session.keyReleased());
-  grid.addEventListener('keydown', (event) => {
-    const { row, column } = event.target.dataset;
-    if (row === undefined) return;
-    if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'z') {
-      event.preventDefault();
-      undoInGrid(event.target);
-    } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown' || event.key === 'Enter') {
-      const next = cellInput(Number(column), Number(row) + (event.key === 'ArrowUp' ? -1 : 1));
-      if (next) {
-        event.preventDefault();
-        next.focus();
-      }
-    }
+  grid.addEventListener('keydown', gridKeyDown);
+  grid.addEventListener('focusin', gridFocusIn);
+  addEventListener('blur', () => { focusLeftWithWindow = document.activeElement; });
+  document.addEventListener('focusin', () => { focusLeftWithWindow = null; });
+  grid.addEventListener('mousedown', gridMouseDown);
+  grid.addEventListener('dblclick', ({ target }) => {
+    if (target.dataset.row !== undefined) caretToEnd(target);
   });
   // The edit menu's undo is the session's too, never the field's own.
   grid.addEventListener('beforeinput', (event) => {
+    if (composing) return;
     if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
       event.preventDefault();
       undoInGrid(event.target);
     }
   });
-  grid.addEventListener('focusin', ({ target }) => { editStart = target.value; });
   grid.addEventListener('paste', pasteIntoCell);
+  // A click on the header or the scroll bar leaves the keys with the grid.
+  $('gridBox').addEventListener('focus', () => currentCell.focus());
   grid.tHead.addEventListener('mouseup', () => {
     session.centreHeaders(Math.round($('labelHeader').getBoundingClientRect().width),
       Math.round($('valueHeader').getBoundingClientRect().width));
@@ -434,9 +602,10 @@ function wireCommands() {
 async function start() {
   quillmark = await loadQuillmark({ wasmBinary });
   for (const element of document.querySelectorAll('[data-caption]')) {
-    element.textContent = quillmark.captions[element.dataset.caption];
+    showCaption(element, quillmark.captions[element.dataset.caption]);
   }
   session = quillmark.newSession(timer);
+  sizePane(session.options());
   buildGrid();
   session.setInitialHeaders();
   storedText = readStored();
@@ -453,4 +622,8 @@ async function start() {
   document.documentElement.dataset.ready = '1';
 }
 
-start();
+// A page that cannot start says so, rather than lie there dead.
+start().catch((error) => {
+  say({ text: `${words.startFailed}（${error}）`, error: true });
+  document.documentElement.dataset.ready = 'failed';
+});
