@@ -455,8 +455,14 @@ void TMain::FormDragDrop(const QMimeData& dropped) {
   ShowPasted(session_.Drop(drop));
 }
 
+// The pane's family leads the HTML's fonts, unless code page 932 cannot
+// name it: a name with "?" in it is no font at all.
 void TMain::BitBtn2Click() {
-  WriteClipboard(session_.CopyText(), session_.CopyHtml());
+  const std::string family = Editor->font().family().toStdString();
+  const std::string shown_in =
+      CharactersWithoutCp932Form(family).empty() ? Utf8ToCp932(family) : "";
+  WriteClipboard(session_.CopyText(kClipboardPlatform),
+                 session_.CopyHtml(kClipboardPlatform, shown_in));
 }
 
 void TMain::BitBtn3Click() { ShowAboutAndHelp(*AboutBox); }

@@ -724,21 +724,26 @@ TEST_F(TMainTest, EmptyClipboardClearsAndSwitchesTheTimerOn) {
   EXPECT_TRUE(messages_.notices.empty());
 }
 
-// The plain text as the pane holds it, with HTML-safe spaces when chosen;
-// beside it the same HTML either way, for a rich-text composer.
+// The plain text as the pane holds it, LF between lines as on Linux, with
+// HTML-safe spaces when chosen; beside it the same HTML either way, for a
+// rich-text composer, its first font the pane's.
 TEST_F(TMainTest, CopyPutsEditorTextOnTheClipboard) {
-  const QString html = QString::fromUtf8(
-      "<pre style=\"font-family: 'ＭＳ ゴシック', 'MS Gothic', 'Osaka-Mono', "
-      "'IPAGothic', 'Noto Sans Mono CJK JP', monospace; white-space: pre\">"
-      "a  b   c\r\n東京 1 &lt;2&gt;  </pre>");
+  const char* fonts =
+      "font-family: 'IPAGothic', 'ＭＳ ゴシック', 'MS Gothic', 'Osaka-Mono', "
+      "'Noto Sans Mono CJK JP', monospace";
+  const QString html =
+      QString::fromUtf8("<style>pre.quillmark-chart { %1 }</style>"
+                        "<pre class=\"quillmark-chart\" style=\"%1; "
+                        "white-space: pre\">a  b   c\r\n東京 1 &lt;2&gt;  </pre>")
+          .arg(QString::fromUtf8(fonts));
   main_->Editor->setPlainText("a  b   c\n東京 1 <2>  ");
   main_->BitBtn2Click();
-  EXPECT_EQ(ClipboardCp932(), Utf8ToCp932("a  b   c\r\n東京 1 <2>  "));
+  EXPECT_EQ(ClipboardCp932(), Utf8ToCp932("a  b   c\n東京 1 <2>  "));
   EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html(), html);
   main_->chkAsHTML->setChecked(true);
   main_->BitBtn2Click();
   EXPECT_EQ(ClipboardCp932(),
-            Utf8ToCp932("a &nbspb &nbsp c\r\n東京 1 <2> &nbsp"));
+            Utf8ToCp932("a &nbspb &nbsp c\n東京 1 <2> &nbsp"));
   EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html(), html);
   EXPECT_EQ(main_->Editor->toPlainText(), QString("a  b   c\n東京 1 <2>  "));
   main_->Editor->clear();
@@ -750,7 +755,31 @@ TEST_F(TMainTest, CopyAsHtmlKeepsTheFirstColumnOfEachLine) {
   main_->Editor->setPlainText("  __\nA|__|");
   main_->chkAsHTML->setChecked(true);
   main_->BitBtn2Click();
-  EXPECT_EQ(ClipboardCp932(), "&nbsp __\r\nA|__|");
+  EXPECT_EQ(ClipboardCp932(), "&nbsp __\nA|__|");
+}
+
+// The font the dialog set leads the HTML's list; one that code page 932
+// cannot name is left out, and the platform's own leads.
+TEST_F(TMainTest, CopyHtmlLeadsWithThePanesFont) {
+  const struct {
+    const char* family;
+    const char* list_start;
+  } cases[] = {
+      {"DejaVu Sans Mono", "'DejaVu Sans Mono', 'IPAGothic', "},
+      {"Café Mono", "'IPAGothic', 'ＭＳ ゴシック', "},
+  };
+  for (const auto& c : cases) {
+    QFont font = main_->Editor->font();
+    font.setFamily(QString::fromUtf8(c.family));
+    main_->Editor->setFont(font);
+    main_->Editor->setPlainText("A|*");
+    main_->BitBtn2Click();
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->html().startsWith(
+        QString::fromUtf8("<style>pre.quillmark-chart { font-family: ") +
+        QString::fromUtf8(c.list_start)))
+        << c.family << ": "
+        << QGuiApplication::clipboard()->mimeData()->html().toStdString();
+  }
 }
 
 TEST_F(TMainTest, ExitButtonClosesTheWindow) {

@@ -397,15 +397,39 @@ TEST(SessionTest, RendersKeepTheLastValuesOfEmptiedCells) {
             "A|*****\n\n（ * １個は約1。等幅フォントでご覧ください）");
 }
 
-TEST(SessionTest, CopyTextHasCrLfAndHtmlSafeSpacesWhenChosen) {
-  Session session;
-  session.SetPaneText("A|  x\n  B|");
-  EXPECT_EQ(session.CopyText(), "A|  x\r\n  B|");
-  SettingsRecord options = session.Options();
-  options.AsHtml = true;
-  session.SetOptions(options);
-  EXPECT_EQ(session.CopyText(), "A| &nbspx\r\n&nbsp B|");
-  EXPECT_EQ(session.PaneText(), "A|  x\n  B|");
+// The plain text takes the platform's line ends; the HTML keeps CR LF and
+// its <pre> whatever the platform, its first font the one the chart is
+// shown in.
+TEST(SessionTest, CopyTakesThePlatformsLineEndsAndHtmlSafeSpacesWhenChosen) {
+  const struct {
+    const char* name;
+    Platform platform;
+    bool as_html;
+    const char* text;
+  } cases[] = {
+      {"Linux", Platform::kLinux, false, "A|  x\n  B|"},
+      {"macOS", Platform::kMacOs, false, "A|  x\n  B|"},
+      {"Windows", Platform::kWindows, false, "A|  x\r\n  B|"},
+      {"Linux, HTML-safe", Platform::kLinux, true, "A| &nbspx\n&nbsp B|"},
+      {"Windows, HTML-safe", Platform::kWindows, true,
+       "A| &nbspx\r\n&nbsp B|"},
+  };
+  for (const auto& c : cases) {
+    Session session;
+    session.SetPaneText("A|  x\n  B|");
+    SettingsRecord options = session.Options();
+    options.AsHtml = c.as_html;
+    session.SetOptions(options);
+    EXPECT_EQ(session.CopyText(c.platform), c.text) << c.name;
+    const std::string html = session.CopyHtml(c.platform, "IPAGothic");
+    EXPECT_TRUE(html.starts_with(
+        "<style>pre.quillmark-chart { font-family: 'IPAGothic', '"))
+        << c.name << ": " << html;
+    EXPECT_TRUE(html.ends_with(
+        "monospace; white-space: pre\">A|  x\r\n  B|</pre>"))
+        << c.name << ": " << html;
+    EXPECT_EQ(session.PaneText(), "A|  x\n  B|") << c.name;
+  }
 }
 
 // A spreadsheet's copy offers its cells as HTML beside the text: the cells

@@ -57,6 +57,18 @@ QuillmarkKind KindOf(OutcomeKind kind) {
   return kQuillmarkKindDone;
 }
 
+quillmark::Platform PlatformOf(QuillmarkPlatform platform) {
+  switch (platform) {
+    case kQuillmarkPlatformWindows:
+      return quillmark::Platform::kWindows;
+    case kQuillmarkPlatformMacOs:
+      return quillmark::Platform::kMacOs;
+    case kQuillmarkPlatformLinux:
+      break;
+  }
+  return quillmark::Platform::kLinux;
+}
+
 bool IsTextOption(QuillmarkOption option) {
   return option == kQuillmarkOptionMaterial || option == kQuillmarkOptionUnit ||
          option == kQuillmarkOptionScale || option == kQuillmarkOptionFontName;
@@ -403,12 +415,14 @@ QuillmarkResult* quillmark_session_pane_text(const QuillmarkSession* session) {
   return Utf8Text(session->session.PaneText());
 }
 
-QuillmarkResult* quillmark_session_copy_text(const QuillmarkSession* session) {
-  return Utf8Text(session->session.CopyText());
+QuillmarkResult* quillmark_session_copy_text(const QuillmarkSession* session,
+                                             QuillmarkPlatform platform) {
+  return Utf8Text(session->session.CopyText(PlatformOf(platform)));
 }
 
-QuillmarkResult* quillmark_session_copy_html(const QuillmarkSession* session) {
-  return Utf8Text(session->session.CopyHtml());
+QuillmarkResult* quillmark_session_copy_html(const QuillmarkSession* session,
+                                             QuillmarkPlatform platform) {
+  return Utf8Text(session->session.CopyHtml(PlatformOf(platform), {}));
 }
 
 void quillmark_session_load_settings(QuillmarkSession* session,

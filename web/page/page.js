@@ -292,9 +292,18 @@ function copyByCommand(text, html) {
   return copied;
 }
 
+// The platform the page runs on, as the browser names it: the copy's line
+// ends and the first font its HTML names follow it.
+function platform() {
+  const name = navigator.userAgentData?.platform || navigator.platform || '';
+  if (/^win/i.test(name)) return 'windows';
+  if (/^mac/i.test(name)) return 'macOs';
+  return 'linux';
+}
+
 async function copyCommand() {
-  const text = session.copyText();
-  const html = session.copyHtml();
+  const text = session.copyText(platform());
+  const html = session.copyHtml(platform());
   if (copyByCommand(text, html)) return;
   try {
     await navigator.clipboard.write([new ClipboardItem({
