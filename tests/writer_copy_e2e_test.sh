@@ -37,41 +37,32 @@ table=$'東京,12\n大阪,-7\n名古屋,3.5\nNagoya,-2\n'
 old_fonts="'ＭＳ ゴシック', 'MS Gothic', 'Osaka-Mono', 'IPAGothic', 'Noto Sans Mono CJK JP', monospace"
 
 # Starts the window on the table with the material $1, the numbers written,
-# and copies its chart: the text into $2.txt, the HTML
-# into $2.html, as the X clipboard hands them to any program.
+# and copies its chart: the text into $2.txt, the HTML into $2.html, as the
+# X clipboard hands them to any program, and quillmark-chart's chart of the
+# same table and options after $2 into $2.chart.
 copy_from_window() {
-  local material=$1 name=$2 tries
+  local material=$1 name=$2
+  shift 2
   printf '%s\r\n' '[Table]' '1,0=東京' '1,1=12' '2,0=大阪' '2,1=-7' \
     '3,0=名古屋' '3,1=3.5' '4,0=Nagoya' '4,1=-2' '[Setting]' \
     "棒の素材となる文字（半角）：=$material" |
     iconv -f UTF-8 -t CP932 >"$work/quillmark.INI"
   start_window "$build/quillmark" "$work"
   xdotool windowfocus --sync "$WINDOW"
-  # The chart comes 2 seconds after the window shows, or after the last key
-  # released in the grid, which has the focus: Alt+O too restarts the count.
-  for ((tries = 0; tries < 10; ++tries)); do
-    sleep 3
-    xdotool key alt+o
-    sleep 0.3
-    timeout 5 xclip -selection clipboard -o -t UTF8_STRING >"$work/$name.txt" 2>/dev/null || true
-    [[ -s $work/$name.txt ]] && break
-  done
-  [[ -s $work/$name.txt ]] || fail "$name: no chart was copied"
+  copy_rendered_chart >"$work/$name.txt"
   timeout 5 xclip -selection clipboard -o -t text/html >"$work/$name.html"
   close_window "$name"
+  printf '%s' "$table" | "$build/quillmark-chart" "$@" >"$work/$name.chart"
 }
 
-# Checks the copy $1 of the chart drawn with the options after it.
+# Checks the flavours of the copy $1.
 check_flavours() {
   local name=$1
-  shift
-  printf '%s' "$table" | "$build/quillmark-chart" "$@" >"$work/$name.chart"
-  printf '%s' "$(cat "$work/$name.chart")" >"$work/$name.expected"
   if LC_ALL=C grep -q $'\r' "$work/$name.txt"; then
     fail "$name: the copied plain text holds a CR"
   fi
-  cmp -s "$work/$name.expected" "$work/$name.txt" || {
-    diff -u "$work/$name.expected" "$work/$name.txt" >&2 || true
+  cmp -s "$work/$name.chart" "$work/$name.txt" || {
+    diff -u "$work/$name.chart" "$work/$name.txt" >&2 || true
     fail "$name: the copied plain text is not quillmark-chart's chart"
   }
   local html
@@ -85,16 +76,15 @@ check_flavours() {
   inner=${inner//&lt;/<}
   inner=${inner//&gt;/>}
   inner=${inner//&amp;/&}
-  [[ $inner == "$(<"$work/$name.expected")" ]] ||
+  [[ $inner == "$(<"$work/$name.chart")" ]] ||
     fail "$name: the HTML's chart is not the plain text's: $html"
   [[ $html == *$'\r\n'* ]] || fail "$name: the HTML's lines are not ended by CR LF"
 }
 
 copy_from_window _ boxes
 check_flavours boxes
-copy_from_window '*' filled
-check_flavours filled --material '*'
-
+copy_from_window '*' filled --material '*'
+check_flavours filled
 # The documents Writer opens: each flavour as the clipboard handed it, after
 # a line that names its encoding; and each with the former font list.
 documents=()

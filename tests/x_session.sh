@@ -164,7 +164,7 @@ put_on_clipboard() {
 }
 
 # Waits for the chart in the focused window and prints it as Alt+O copies
-# it, without CRs. The chart comes 2 seconds after the last key released in
+# it, and a line end. The chart comes 2 seconds after the last key released in
 # the grid, which holds the focus, and every Alt+O starts that count again:
 # the presses keep 3 seconds apart. Fails when no chart comes.
 copy_rendered_chart() {
@@ -173,7 +173,7 @@ copy_rendered_chart() {
     sleep 3
     xdotool key alt+o
     sleep 0.3
-    chart=$(timeout 5 xclip -selection clipboard -o 2>/dev/null | tr -d '\r' || true)
+    chart=$(timeout 5 xclip -selection clipboard -o 2>/dev/null || true)
     if [[ -n $chart ]]; then
       printf '%s\n' "$chart"
       return 0
@@ -189,7 +189,7 @@ copy_rendered_chart() {
 check_copied_chart() {
   local step=$1 table=$2
   shift 2
-  printf '%s' "$table" | "$build/quillmark-chart" "$@" | tr -d '\r' >"$work/expected"
+  printf '%s' "$table" | "$build/quillmark-chart" "$@" >"$work/expected"
   [[ -s $work/expected ]] || { echo "quillmark-chart gave no chart" >&2; exit 1; }
   copy_rendered_chart >"$work/copied"
   if ! diff -u "$work/expected" "$work/copied"; then
