@@ -14,7 +14,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { newSession, startDriver } from './webdriver.mjs';
 import { findWindow, readClipboard, xdotool, xKeyName } from './x_display.mjs';
 
@@ -330,7 +330,8 @@ async function downloadInto(folder, action, timeout = 10000) {
 }
 
 async function launchFirefox({ profile, env, clipboard, problems, allowed, downloads }) {
-  const puppeteer = requireLocked('puppeteer-core');
+  // puppeteer-core is an ES module: Node.js 18, Debian's, cannot require() it.
+  const { default: puppeteer } = await import(pathToFileURL(requireLocked.resolve('puppeteer-core')).href);
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: executables.firefox,
