@@ -89,6 +89,12 @@ void AppendQuotedFamily(std::string& css, std::string_view family) {
 
 }  // namespace
 
+const std::string& CopiedNotice() {
+  static const std::string notice =
+      Utf8ToCp932("クリップボードにコピーしました");
+  return notice;
+}
+
 std::string ReplaceSpacePairs(std::string_view cp932) {
   std::string out;
   out.reserve(cp932.size() + cp932.size() / 2);

@@ -16,6 +16,12 @@ namespace quillmark {
 // it runs on.
 enum class Platform { kWindows, kMacOs, kLinux };
 
+// The confirmation a front end shows once a copy is on the clipboard, for
+// kCopiedNoticeMs, without taking the focus or asking for an answer:
+// "クリップボードにコピーしました". Code page 932.
+const std::string& CopiedNotice();
+constexpr int kCopiedNoticeMs = 3000;
+
 // Makes the spaces that align the chart survive HTML, where a run of plain
 // spaces collapses into one and a space at the start of a line is dropped.
 //

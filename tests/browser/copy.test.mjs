@@ -11,7 +11,7 @@
 import assert from 'node:assert/strict';
 import {
   engineTest, nativeChart, offerOnClipboard, openComposer, pasteIntoComposer,
-  typeRows, waitForOutput,
+  typeRows, waitForNotice, waitForOutput,
 } from './harness.mjs';
 
 const table = [['東京', '12'], ['大阪', '-7'], ['R&D <b>', '3.5'], ['Nagoya', '-2']];
@@ -27,10 +27,15 @@ engineTest('the copy gives the window\'s text/plain and a text/html that stays a
 
   await page.bringToFront();
   await page.click('#copy');
+  // The copy says so, as the window does, and the saying goes by itself.
+  await waitForNotice(page, 'クリップボードにコピーしました', 'the copy\'s confirmation');
+  await page.waitFor(() => document.getElementById('notice').innerText.trim() === '', null,
+      { timeout: 6000, what: 'the confirmation gone 3 seconds after the copy' });
   let pasted = await pasteIntoComposer(composer, chart);
   assert.equal(pasted.clipboard.plain, lf(chart.lines), 'text/plain');
   assert.equal(pasted.plain, lf(chart.lines), 'the text/plain the paste received');
-  assert.match(pasted.clipboard.html, /<pre class="quillmark-chart" style="font-family: 'IPAGothic', /,
+  // WebKitGTK puts its own serialization of the copy there, names unquoted.
+  assert.match(pasted.clipboard.html, /<pre class="quillmark-chart" style="font-family: '?IPAGothic'?, /,
       'text/html is no <pre> led by IPAGothic');
   assert.match(pasted.html, /<pre[\s>]/, 'the pasted text/html is no <pre>');
   assert.equal(pasted.report, 'aligned', 'the chart pasted in the composer');

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "export/export.h"
 #include "session/session.h"
 #include "settings/file_replace.h"
 #include "settings/option_captions.h"
@@ -218,6 +219,14 @@ QuillmarkResult* quillmark_shown_message(QuillmarkKind kind, const char* utf8,
   const std::string cp932 = ToCp932(utf8, length);
   return ResultOf(kind == kQuillmarkKindError ? Outcome::Error(cp932)
                                               : Outcome::Notice(cp932, false));
+}
+
+QuillmarkResult* quillmark_copied_notice(void) {
+  return ResultOf(Outcome::Notice(quillmark::CopiedNotice(), false));
+}
+
+std::int32_t quillmark_copied_notice_ms(void) {
+  return quillmark::kCopiedNoticeMs;
 }
 
 std::int32_t quillmark_timer_interval(void) {

@@ -111,6 +111,10 @@ QuillmarkResult* quillmark_caption(QuillmarkCaption caption);
 // ShownError): a result of that kind.
 QuillmarkResult* quillmark_shown_message(QuillmarkKind kind, const char* utf8,
                                          uint32_t length);
+// The confirmation the page shows once a copy is on the clipboard
+// (CopiedNotice): a notice; and for how many milliseconds (kCopiedNoticeMs).
+QuillmarkResult* quillmark_copied_notice(void);
+int32_t quillmark_copied_notice_ms(void);
 // The re-render timer's period in milliseconds (2000).
 int32_t quillmark_timer_interval(void);
 // The number of data rows, 1 to this (50), that a page's grid shows.

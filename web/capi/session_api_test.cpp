@@ -126,6 +126,10 @@ TEST(SessionApi, TheFactsOfTheCoreAreItsOwn) {
     EXPECT_EQ(Take(quillmark_caption(c.caption)).text, c.text) << c.caption;
   }
   EXPECT_EQ(quillmark_timer_interval(), 2000);
+  const Got copied = Take(quillmark_copied_notice());
+  EXPECT_EQ(copied.kind, kQuillmarkKindNotice);
+  EXPECT_EQ(copied.text, "クリップボードにコピーしました");
+  EXPECT_EQ(quillmark_copied_notice_ms(), 3000);
   EXPECT_EQ(quillmark_data_rows(), 50);
   EXPECT_EQ(quillmark_dropped_file_bytes_read(), (64u << 20) + 1);
   EXPECT_EQ(quillmark_settings_file_bytes_read(), (16u << 20) + 1);
@@ -487,8 +491,8 @@ TEST(SessionApi, ThePaneGoesInAndTheCopyComesOutForThePlatform) {
         c.first_font + "', "))
         << c.name << ": " << copied;
     EXPECT_NE(copied.find(">A|  x\r\n\r\nend</pre>"), std::string::npos)
-        << c.name << ": CR LF and plain spaces, whatever the choice: "
-        << copied;
+        << c.name
+        << ": CR LF and plain spaces, whatever the choice: " << copied;
   }
 
   const std::string typed = "x😀";

@@ -250,6 +250,9 @@ export async function loadQuillmark(moduleOptions = {}) {
     // A message of the page's own as `kind` ('notice' or 'error') shows it.
     shown: (kind, message) => withText(core, message, (p, n) =>
       text(core._quillmark_shown_message(Kind[kind], p, n))),
+    // The confirmation a copy shows, and for how many milliseconds.
+    copiedNotice: text(core._quillmark_copied_notice()),
+    copiedNoticeMs: core._quillmark_copied_notice_ms(),
     // The timer's period in milliseconds, and the table's data rows.
     timerInterval: core._quillmark_timer_interval(),
     dataRows: core._quillmark_data_rows(),

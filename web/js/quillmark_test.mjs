@@ -210,6 +210,8 @@ test('the settings file goes out and in as a text for the browser store', () => 
 
 test('the captions, the timer period, the rows and the messages come from the core', () => {
   assert.equal(quillmark.timerInterval, 2000);
+  assert.equal(quillmark.copiedNotice, 'クリップボードにコピーしました');
+  assert.equal(quillmark.copiedNoticeMs, 3000);
   assert.equal(quillmark.dataRows, 50);
   assert.equal(quillmark.captions.writeNum, '数値も記入');
   assert.equal(quillmark.captions.autoScaleAndWidth,

@@ -301,15 +301,29 @@ function platform() {
   return 'linux';
 }
 
+// The copy's confirmation, as the window shows it: it goes by itself,
+// unless another message has taken its place meanwhile.
+function sayCopied() {
+  say({ text: quillmark.copiedNotice });
+  const shown = $('notice').lastElementChild;
+  setTimeout(() => {
+    if (shown.isConnected) shown.remove();
+  }, quillmark.copiedNoticeMs);
+}
+
 async function copyCommand() {
   const text = session.copyText(platform());
   const html = session.copyHtml(platform());
-  if (copyByCommand(text, html)) return;
+  if (copyByCommand(text, html)) {
+    sayCopied();
+    return;
+  }
   try {
     await navigator.clipboard.write([new ClipboardItem({
       'text/plain': new Blob([text], { type: 'text/plain' }),
       'text/html': new Blob([html], { type: 'text/html' }),
     })]);
+    sayCopied();
   } catch {
     say({ text: quillmark.shown('error', words.copyRefused), error: true });
   }
