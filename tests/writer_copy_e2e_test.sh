@@ -191,7 +191,14 @@ for name in boxes filled; do
       status=1
     elif [[ $list == old ]]; then
       words=$(wc -l <<<"$report")
-      echo "Writer, the $name chart with the former font list: $words words off their columns, as expected"
+      farthest=$(awk '{
+          split($0, parts, /at columns | to |, not /)
+          for (i = 2; i <= 3; ++i) {
+            off = parts[i] - parts[i + 2]; if (off < 0) off = -off
+            if (off > most) most = off
+          }
+        } END { printf "%.1f", most }' <<<"$report")
+      echo "Writer, the $name chart with the former font list: $words words off their columns, by up to $farthest columns, as expected"
     fi
   done
 done
