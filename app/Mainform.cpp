@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -204,6 +205,8 @@ void TMain::BindHandlers() {
   BindSelected(radbtnManual, &TMain::radbtnManualClick);
   BindSelected(radbtnAuto, &TMain::radbtnAutoClick);
   Bind(BitBtn3, &QPushButton::clicked, &TMain::BitBtn3Click);
+  Bind(new QShortcut(Qt::Key_F1, this), &QShortcut::activated,
+       &TMain::BitBtn3Click);
   Bind(BitBtn4, &QPushButton::clicked, &TMain::BitBtn4Click);
   Bind(BitBtn5, &QPushButton::clicked, &TMain::BitBtn5Click);
   Bind(chkWriteUnit, &QCheckBox::toggled, &TMain::edMaterialChange);

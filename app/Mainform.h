@@ -71,7 +71,7 @@ class TMain : public QWidget {
   void radbtnAutoClick();
   void BitBtn1Click();  // paste, then the grid shows row 1
   void BitBtn2Click();  // copy to the clipboard
-  void BitBtn3Click();  // help: needs AboutBox
+  void BitBtn3Click();  // help, also F1: needs AboutBox
   void BitBtn4Click();  // exit
   void BitBtn5Click();  // clear
   void BitBtn6Click();  // font and text colour of Editor, through FontDialog1

@@ -732,9 +732,10 @@ TEST_F(TMainTest, CopyPutsEditorTextOnTheClipboard) {
       "font-family: 'IPAGothic', 'ＭＳ ゴシック', 'MS Gothic', 'Osaka-Mono', "
       "'Noto Sans Mono CJK JP', monospace";
   const QString html =
-      QString::fromUtf8("<style>pre.quillmark-chart { %1 }</style>"
-                        "<pre class=\"quillmark-chart\" style=\"%1; "
-                        "white-space: pre\">a  b   c\r\n東京 1 &lt;2&gt;  </pre>")
+      QString::fromUtf8(
+          "<style>pre.quillmark-chart { %1 }</style>"
+          "<pre class=\"quillmark-chart\" style=\"%1; "
+          "white-space: pre\">a  b   c\r\n東京 1 &lt;2&gt;  </pre>")
           .arg(QString::fromUtf8(fonts));
   main_->Editor->setPlainText("a  b   c\n東京 1 <2>  ");
   main_->BitBtn2Click();
@@ -1216,21 +1217,38 @@ TEST_F(TMainTest, FontButtonSetsTheTextColourForTheRunOnly) {
 
 // The build puts the icon and the help page beside the test program, as the
 // package puts them beside the program; the current folder has neither.
+// The help button and F1 alike.
 TEST_F(TMainTest, HelpFindsItsFilesBesideTheProgramFromAnyFolder) {
-  std::vector<QUrl> opened;
-  main_->AboutBox = new quillmark::TAboutBox(
-      [&opened](const QUrl& url) { opened.push_back(url); }, main_.get());
-  const QString start_folder = QDir::currentPath();
+  const struct {
+    const char* name;
+    std::function<void(TMain&)> ask;
+  } cases[] = {
+      {"the help button", [](TMain& main) { main.BitBtn3->click(); }},
+      {"F1 in the grid",
+       [](TMain& main) { QTest::keyClick(main.Table, Qt::Key_F1); }},
+  };
+  for (const auto& c : cases) {
+    Restart();
+    ASSERT_TRUE(ShowWindow());
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    std::vector<QUrl> opened;
+    main_->AboutBox = new quillmark::TAboutBox(
+        [&opened](const QUrl& url) { opened.push_back(url); }, main_.get());
+    const QString start_folder = QDir::currentPath();
 
-  EXPECT_TRUE(QDir::setCurrent(QString::fromStdString(folder_->Path())));
-  main_->BitBtn3->click();
-  EXPECT_TRUE(QDir::setCurrent(start_folder));
-  EXPECT_TRUE(messages_.errors.empty());
-  EXPECT_TRUE(main_->AboutBox->isVisible());
-  EXPECT_EQ(main_->AboutBox->ProductName->text(), QString("Quillmark"));
-  EXPECT_FALSE(main_->AboutBox->ProgramIcon->pixmap().isNull());
-  EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(
-                        QCoreApplication::applicationDirPath() + "/Help.htm")});
+    EXPECT_TRUE(QDir::setCurrent(QString::fromStdString(folder_->Path())));
+    c.ask(*main_);
+    EXPECT_TRUE(QDir::setCurrent(start_folder));
+    EXPECT_TRUE(messages_.errors.empty()) << c.name;
+    EXPECT_TRUE(main_->AboutBox->isVisible()) << c.name;
+    EXPECT_EQ(main_->AboutBox->ProductName->text(), QString("Quillmark"));
+    EXPECT_FALSE(main_->AboutBox->ProgramIcon->pixmap().isNull());
+    EXPECT_EQ(opened,
+              std::vector<QUrl>{QUrl::fromLocalFile(
+                  QCoreApplication::applicationDirPath() + "/Help.htm")})
+        << c.name;
+  }
 }
 
 TEST_F(TMainTest, ErrorDisplayShowsTheMessageWithAFullStop) {
