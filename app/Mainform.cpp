@@ -13,10 +13,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -38,6 +41,10 @@ namespace captions = option_captions;
 
 constexpr int kClientWidth = 789;
 constexpr int kClientHeight = 452;
+// The least the window can be made on a small screen: the controls then
+// scroll.
+constexpr int kSmallestWidth = 320;
+constexpr int kSmallestHeight = 200;
 constexpr int kFontPixels = 12;
 // Gap between a label and the control it names, at first show.
 constexpr int kLabelGap = 5;
@@ -95,15 +102,26 @@ int WholePoints(const QFont& font, const QWidget& widget) {
 }  // namespace
 
 TMain::TMain(MessageDisplay& messages, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
-                          Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      surface_(new QWidget),
       session_(Timer1),
       messages_(messages) {
   setWindowTitle(QStringLiteral("Quillmark ver. ") + kVersion);
-  setFixedSize(kClientWidth, kClientHeight);
   setAcceptDrops(true);
   setFont(PixelFont("IPAPGothic"));
+  surface_->setFixedSize(kClientWidth, kClientHeight);
+  auto* scroller = new QScrollArea(this);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setFocusPolicy(Qt::NoFocus);
+  scroller->setWidget(surface_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroller);
+  setMinimumSize(kSmallestWidth, kSmallestHeight);
+  setMaximumSize(kClientWidth, kClientHeight);
+  resize(kClientWidth, kClientHeight);
   CreateControls();
   BindHandlers();
 }
@@ -121,49 +139,53 @@ void TMain::CreateControls() {
                     [this](int column, int row, std::string text) {
                       session_.EditCell(column, row, std::move(text));
                     },
-                    this),
+                    surface_),
                 24, 72, 241, 318);
-  BitBtn1 = Place(new QPushButton("  貼り付け(&P)", this), 24, 408, 137, 25);
-  edMaterial =
-      Place(new QLineEdit(FromCp932(defaults.Material), this), 184, 13, 14, 20);
-  Memo1 = Place(new Memo(FromCp932(defaults.Scale), this), 352, 40, 65, 17);
+  BitBtn1 =
+      Place(new QPushButton("  貼り付け(&P)", surface_), 24, 408, 137, 25);
+  edMaterial = Place(new QLineEdit(FromCp932(defaults.Material), surface_), 184,
+                     13, 14, 20);
+  Memo1 = Place(new Memo(FromCp932(defaults.Scale), surface_), 352, 40, 65, 17);
   Memo1->setEnabled(!defaults.AutoScale);
-  BitBtn2 = Place(new QPushButton("クリップボードへ出力(&O)", this), 280, 408,
-                  185, 25);
-  chkWriteNum = Place(new QCheckBox(captions::kWriteNum, this), 40, 40, 81, 17);
+  BitBtn2 = Place(new QPushButton("クリップボードへ出力(&O)", surface_), 280,
+                  408, 185, 25);
+  chkWriteNum =
+      Place(new QCheckBox(captions::kWriteNum, surface_), 40, 40, 81, 17);
   chkWriteNum->setChecked(defaults.WriteNum);
-  radbtnManual = Place(new QRadioButton(this), 336, 40, 17, 17);
-  radbtnAuto = Place(new QRadioButton(this), 336, 16, 17, 17);
+  radbtnManual = Place(new QRadioButton(surface_), 336, 40, 17, 17);
+  radbtnAuto = Place(new QRadioButton(surface_), 336, 16, 17, 17);
   (defaults.AutoScale ? radbtnAuto : radbtnManual)->setChecked(true);
-  BitBtn3 = Place(new QPushButton("ヘルプ(&H)", this), 573, 408, 90, 25);
-  BitBtn4 = Place(new QPushButton("終了(&E)", this), 672, 408, 90, 25);
-  Editor = Place(new OutputPane(this), 280, 72, 481, 318);
+  BitBtn3 = Place(new QPushButton("ヘルプ(&H)", surface_), 573, 408, 90, 25);
+  BitBtn4 = Place(new QPushButton("終了(&E)", surface_), 672, 408, 90, 25);
+  Editor = Place(new OutputPane(surface_), 280, 72, 481, 318);
   Editor->setFont(PixelFont("IPAGothic"));
   Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
   Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Editor->setTabChangesFocus(true);
-  BitBtn5 = Place(new QPushButton("クリア(&C)", this), 176, 408, 89, 25);
+  BitBtn5 = Place(new QPushButton("クリア(&C)", surface_), 176, 408, 89, 25);
   chkWriteUnit =
-      Place(new QCheckBox(captions::kWriteUnit, this), 144, 40, 81, 17);
+      Place(new QCheckBox(captions::kWriteUnit, surface_), 144, 40, 81, 17);
   chkWriteUnit->setChecked(defaults.WriteUnit);
   chkWriteUnit->setEnabled(defaults.WriteNum);
   edUnit =
-      Place(new QLineEdit(FromCp932(defaults.Unit), this), 228, 39, 38, 20);
+      Place(new QLineEdit(FromCp932(defaults.Unit), surface_), 228, 39, 38, 20);
   edUnit->setEnabled(defaults.WriteNum);
-  chkAsHTML = Place(new QCheckBox(captions::kAsHtml, this), 560, 40, 193, 17);
+  chkAsHTML =
+      Place(new QCheckBox(captions::kAsHtml, surface_), 560, 40, 193, 17);
   chkAsHTML->setChecked(defaults.AsHtml);
-  seWidth = Place(new SpinEdit(this), 664, 16, 41, 21);
+  seWidth = Place(new SpinEdit(surface_), 664, 16, 41, 21);
   seWidth->setValue(defaults.Width);
   seWidth->setEnabled(defaults.AutoScale);
   Editor->SetGuideColumns(defaults.Width);
-  BitBtn6 = Place(new QPushButton("フォント(&F)", this), 474, 408, 90, 25);
+  BitBtn6 = Place(new QPushButton("フォント(&F)", surface_), 474, 408, 90, 25);
 
-  Label2 = PlaceLabel(captions::kMaterial, 40, 16, this);
+  Label2 = PlaceLabel(captions::kMaterial, 40, 16, surface_);
   Label3 = PlaceLabel(QString(captions::kAutoScale) +
                           captions::kAutoScaleWidthGap + captions::kWidth,
-                      354, 19, this);
-  Label1 = PlaceLabel(FromCp932(session_.ScaleLabelCaption()), 421, 42, this);
+                      354, 19, surface_);
+  Label1 =
+      PlaceLabel(FromCp932(session_.ScaleLabelCaption()), 421, 42, surface_);
 
   QWidget* const tab_order[] = {
       Table,        BitBtn1,    edMaterial, Memo1,   BitBtn2, chkWriteNum,
@@ -238,7 +260,7 @@ void TMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_ || event->spontaneous()) return;
   shown_ = true;
-  CentreOnScreen();
+  FitOnScreen();
   Dispatch([this] { FormShow(); });
 }
 
@@ -287,9 +309,17 @@ void TMain::dropEvent(QDropEvent* event) {
       Qt::QueuedConnection);
 }
 
-void TMain::CentreOnScreen() {
-  const QRect screen_area = screen()->geometry();
-  move(screen_area.center() - QPoint(width() / 2, height() / 2));
+// The frame's margins are known once a window manager has framed the window,
+// and taken as none before.
+void TMain::FitOnScreen() {
+  const QRect area = screen()->availableGeometry();
+  const QSize margins = frameGeometry().size() - size();
+  resize(QSize(kClientWidth, kClientHeight)
+             .boundedTo(area.size() - margins)
+             .expandedTo(minimumSize()));
+  QRect frame(QPoint(), size() + margins);
+  frame.moveCenter(area.center());
+  move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
 }
 
 void TMain::UseSettingsFile(std::string path) {

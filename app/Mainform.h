@@ -7,7 +7,9 @@
 // session, and shows the Outcome it returns (Show); texts cross between the
 // widgets' Unicode and code page 932 here. Every handler runs through Dispatch,
 // so an exception that leaves it is shown by the error display and the message
-// loop goes on. Positions are pixels at 96 dots per inch.
+// loop goes on. Positions are pixels at 96 dots per inch, on a surface of
+// the design's size that the window scrolls when a small screen has made it
+// smaller (FitOnScreen); the window is never larger than the design.
 #pragma once
 
 #include <QWidget>
@@ -141,7 +143,10 @@ class TMain : public QWidget {
   template <class Sender, class Signal>
   void Bind(Sender* sender, Signal signal, void (TMain::*handler)());
   void BindSelected(QRadioButton* button, void (TMain::*handler)());
-  void CentreOnScreen();
+  // At the first show: the design's size, or less where the screen's free
+  // area is smaller, and the whole window, frame included, centred in that
+  // area, its top-left corner never above or left of it.
+  void FitOnScreen();
   void LayOutAtFirstShow();
   // An outcome shown: the table and the pane when they changed, then its
   // messages.
@@ -159,6 +164,7 @@ class TMain : public QWidget {
   // while it is no integer (empty, a lone sign), and is left as it is.
   SettingsRecord OptionsFromControls() const;
 
+  QWidget* surface_;  // the controls' parent, of the design's size
   Session session_;
   MessageDisplay& messages_;
   bool shown_ = false;

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
@@ -194,12 +195,16 @@ class TMainTest : public testing::Test {
   std::unique_ptr<TMain> main_;
 };
 
-TEST_F(TMainTest, WindowIsFixedAndTitled) {
+// On a screen with room for it the window opens at the design's size, which
+// it never grows past; it can be made smaller for a small screen.
+TEST_F(TMainTest, WindowOpensAtTheDesignSizeAndIsTitled) {
   ASSERT_TRUE(ShowWindow());
   EXPECT_EQ(main_->windowTitle(),
             QString("Quillmark ver. ") + quillmark::kVersion);
   EXPECT_EQ(main_->size(), QSize(789, 452));
-  EXPECT_EQ(main_->minimumSize(), main_->maximumSize());
+  EXPECT_EQ(main_->maximumSize(), QSize(789, 452));
+  EXPECT_LT(main_->minimumSize().width(), 789);
+  EXPECT_LT(main_->minimumSize().height(), 452);
   EXPECT_FALSE((main_->windowFlags() & Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE((main_->windowFlags() & Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(main_->font().pixelSize(), 12);
@@ -750,6 +755,25 @@ TEST_F(TMainTest, CopyPutsEditorTextOnTheClipboard) {
   main_->Editor->clear();
   main_->BitBtn2Click();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+}
+
+// Made smaller, the window scrolls its controls, which keep their size and
+// place, and a control that takes the focus is scrolled into view.
+TEST_F(TMainTest, WindowMadeSmallerScrollsItsControls) {
+  ASSERT_TRUE(ShowWindow());
+  main_->resize(400, 250);
+  auto* scroller = main_->findChild<QScrollArea*>();
+  ASSERT_TRUE(scroller);
+  QTRY_VERIFY(scroller->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+  EXPECT_EQ(main_->BitBtn4->geometry(), QRect(672, 408, 90, 25));
+  main_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+  main_->BitBtn4->setFocus(Qt::TabFocusReason);
+  const QRect shown(main_->BitBtn4->mapTo(main_.get(), QPoint()),
+                    main_->BitBtn4->size());
+  QTRY_VERIFY2(scroller->viewport()->geometry().contains(shown),
+               "the focused exit button is out of view");
 }
 
 TEST_F(TMainTest, CopyAsHtmlKeepsTheFirstColumnOfEachLine) {
