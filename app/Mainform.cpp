@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "app/clipboard_text.h"
 #include "app/font_dialog.h"
 #include "app/message_display.h"
+#include "export/export.h"
 #include "settings/option_captions.h"
 #include "text/cp932.h"
 #include "text/lines.h"
@@ -496,6 +498,9 @@ void TMain::BitBtn2Click() {
       CharactersWithoutCp932Form(family).empty() ? Utf8ToCp932(family) : "";
   WriteClipboard(session_.CopyText(kClipboardPlatform),
                  session_.CopyHtml(kClipboardPlatform, shown_in));
+  QToolTip::showText(BitBtn2->mapToGlobal(QPoint(0, BitBtn2->height())),
+                     FromCp932(CopiedNotice()), BitBtn2, QRect(),
+                     kCopiedNoticeMs);
 }
 
 void TMain::BitBtn3Click() { ShowAboutAndHelp(*AboutBox); }

@@ -72,7 +72,9 @@ class TMain : public QWidget {
   void radbtnManualClick();
   void radbtnAutoClick();
   void BitBtn1Click();  // paste, then the grid shows row 1
-  void BitBtn2Click();  // copy to the clipboard
+  // Copy to the clipboard, confirmed by a tooltip under the button that
+  // goes by itself after kCopiedNoticeMs and takes no focus.
+  void BitBtn2Click();
   void BitBtn3Click();  // help, also F1: needs AboutBox
   void BitBtn4Click();  // exit
   void BitBtn5Click();  // clear

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <cmath>
 #include <cstdint>
@@ -774,6 +775,41 @@ TEST_F(TMainTest, WindowMadeSmallerScrollsItsControls) {
                     main_->BitBtn4->size());
   QTRY_VERIFY2(scroller->viewport()->geometry().contains(shown),
                "the focused exit button is out of view");
+}
+
+// A copy says so under its button, for a few seconds, and takes nothing
+// from the user: the focus stays where it was. The click's own release must
+// not take the tooltip away.
+TEST_F(TMainTest, CopyShowsAConfirmationThatGoesByItself) {
+  const struct {
+    const char* name;
+    std::function<void(TMain&)> copy;
+    bool keeps_focus;  // a click gives the button the focus
+  } cases[] = {
+      {"the button's handler", [](TMain& main) { main.BitBtn2Click(); }, true},
+      {"a click",
+       [](TMain& main) { QTest::mouseClick(main.BitBtn2, Qt::LeftButton); },
+       false},
+  };
+  for (const auto& c : cases) {
+    Restart();
+    ASSERT_TRUE(ShowWindow());
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    main_->Editor->setFocus();
+    const QWidget* const focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    main_->Editor->setPlainText("A|*");
+    c.copy(*main_);
+    EXPECT_EQ(ClipboardCp932(), "A|*") << c.name;
+    EXPECT_TRUE(QToolTip::isVisible()) << c.name;
+    EXPECT_EQ(QToolTip::text(), QString("クリップボードにコピーしました"));
+    if (c.keeps_focus) {
+      EXPECT_EQ(QApplication::focusWidget(), focused) << c.name;
+    }
+    EXPECT_EQ(QApplication::activeWindow(), main_.get()) << c.name;
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 6000);
+  }
 }
 
 TEST_F(TMainTest, CopyAsHtmlKeepsTheFirstColumnOfEachLine) {

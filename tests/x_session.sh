@@ -32,12 +32,12 @@ start_x_session() {
 # a new folder removed at the end with the X server, which starts now, and
 # the programs of spreadsheet_session.sh when the test sources it; no
 # settings file of the user's own (XDG_CONFIG_HOME) takes the place of one
-# beside the program.
+# beside the program. The screen is $2 pixels (start_x_session's default).
 begin_window_test() {
   build=$(cd "$1" && pwd)
   work=$(mktemp -d)
   trap end_window_test EXIT
-  start_x_session "$work"
+  start_x_session "$work" "${2:-}"
   export XDG_CONFIG_HOME=$work/config
 }
 
