@@ -102,26 +102,34 @@ TEST(ChartFontFamilies, LeadWithTheShownFontThenThePlatformsOwn) {
     const char* families;
   } cases[] = {
       {"the window's pane in IPAGothic", Platform::kLinux, "IPAGothic",
-       "IPAGothic | ＭＳ ゴシック | MS Gothic | Osaka-Mono | Noto Sans Mono CJK "
+       "IPAGothic | ＭＳ ゴシック | MS Gothic | Osaka-Mono | Noto Sans Mono "
+       "CJK "
        "JP"},
       {"a pane font of the user's", Platform::kLinux, "DejaVu Sans Mono",
-       "DejaVu Sans Mono | IPAGothic | ＭＳ ゴシック | MS Gothic | Osaka-Mono | "
+       "DejaVu Sans Mono | IPAGothic | ＭＳ ゴシック | MS Gothic | Osaka-Mono "
+       "| "
        "Noto Sans Mono CJK JP"},
       {"a listed font in other case", Platform::kLinux, "ms gothic",
-       "ms gothic | IPAGothic | ＭＳ ゴシック | Osaka-Mono | Noto Sans Mono CJK "
+       "ms gothic | IPAGothic | ＭＳ ゴシック | Osaka-Mono | Noto Sans Mono "
+       "CJK "
        "JP"},
       {"the page on Windows", Platform::kWindows, "",
-       "ＭＳ ゴシック | MS Gothic | Osaka-Mono | IPAGothic | Noto Sans Mono CJK "
+       "ＭＳ ゴシック | MS Gothic | Osaka-Mono | IPAGothic | Noto Sans Mono "
+       "CJK "
        "JP"},
       {"the page on macOS", Platform::kMacOs, "",
-       "Osaka-Mono | ＭＳ ゴシック | MS Gothic | IPAGothic | Noto Sans Mono CJK "
+       "Osaka-Mono | ＭＳ ゴシック | MS Gothic | IPAGothic | Noto Sans Mono "
+       "CJK "
        "JP"},
       {"the page on Linux", Platform::kLinux, "",
-       "IPAGothic | ＭＳ ゴシック | MS Gothic | Osaka-Mono | Noto Sans Mono CJK "
+       "IPAGothic | ＭＳ ゴシック | MS Gothic | Osaka-Mono | Noto Sans Mono "
+       "CJK "
        "JP"},
       // Full-width letters are no ASCII letters: another name.
-      {"full-width letters keep their case", Platform::kWindows, "ｍｓ ゴシック",
-       "ｍｓ ゴシック | ＭＳ ゴシック | MS Gothic | Osaka-Mono | IPAGothic | Noto "
+      {"full-width letters keep their case", Platform::kWindows,
+       "ｍｓ ゴシック",
+       "ｍｓ ゴシック | ＭＳ ゴシック | MS Gothic | Osaka-Mono | IPAGothic | "
+       "Noto "
        "Sans Mono CJK JP"},
   };
   for (const auto& c : cases) {
@@ -133,9 +141,10 @@ TEST(ChartFontFamilies, LeadWithTheShownFontThenThePlatformsOwn) {
 // in ASCII, yet the two names differ.
 TEST(ChartFontFamilies, ComparesDoubleByteCharactersWhole) {
   ASSERT_EQ(Utf8ToCp932("ゴピ"), "\x83\x53\x83\x73");
-  EXPECT_EQ(FamiliesOf(Platform::kWindows, "ＭＳ ピシック"),
-            "ＭＳ ピシック | ＭＳ ゴシック | MS Gothic | Osaka-Mono | IPAGothic "
-            "| Noto Sans Mono CJK JP");
+  EXPECT_EQ(
+      FamiliesOf(Platform::kWindows, "ＭＳ ピシック"),
+      "ＭＳ ピシック | ＭＳ ゴシック | MS Gothic | Osaka-Mono | IPAGothic "
+      "| Noto Sans Mono CJK JP");
 }
 
 // The HTML's opening: the style rule and the <pre>, both naming `fonts`.
@@ -176,7 +185,8 @@ TEST(ChartHtml, QuotesEachFamilyForCssInBothPlaces) {
     std::string family;
     std::string quoted;
   } cases[] = {
-      {"Japanese", Utf8ToCp932("ＭＳ ゴシック"), Utf8ToCp932("'ＭＳ ゴシック'")},
+      {"Japanese", Utf8ToCp932("ＭＳ ゴシック"),
+       Utf8ToCp932("'ＭＳ ゴシック'")},
       {"quote and backslash", "O'Neil\\Mono", "'O\\27 Neil\\5C Mono'"},
       {"a second byte 0x5C is no backslash", Utf8ToCp932("ソ明朝"),
        Utf8ToCp932("'ソ明朝'")},

@@ -411,8 +411,7 @@ TEST(SessionTest, CopyTakesThePlatformsLineEndsAndHtmlSafeSpacesWhenChosen) {
       {"macOS", Platform::kMacOs, false, "A|  x\n  B|"},
       {"Windows", Platform::kWindows, false, "A|  x\r\n  B|"},
       {"Linux, HTML-safe", Platform::kLinux, true, "A| &nbspx\n&nbsp B|"},
-      {"Windows, HTML-safe", Platform::kWindows, true,
-       "A| &nbspx\r\n&nbsp B|"},
+      {"Windows, HTML-safe", Platform::kWindows, true, "A| &nbspx\r\n&nbsp B|"},
   };
   for (const auto& c : cases) {
     Session session;
@@ -425,8 +424,8 @@ TEST(SessionTest, CopyTakesThePlatformsLineEndsAndHtmlSafeSpacesWhenChosen) {
     EXPECT_TRUE(html.starts_with(
         "<style>pre.quillmark-chart { font-family: 'IPAGothic', '"))
         << c.name << ": " << html;
-    EXPECT_TRUE(html.ends_with(
-        "monospace; white-space: pre\">A|  x\r\n  B|</pre>"))
+    EXPECT_TRUE(
+        html.ends_with("monospace; white-space: pre\">A|  x\r\n  B|</pre>"))
         << c.name << ": " << html;
     EXPECT_EQ(session.PaneText(), "A|  x\n  B|") << c.name;
   }
