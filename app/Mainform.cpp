@@ -13,9 +13,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -28,6 +33,7 @@
 #include "app/message_display.h"
 #include "app/output_pane.h"
 #include "app/table_grid.h"
+#include "export/export.h"
 #include "settings/captions.h"
 #include "text/cp932.h"
 #include "version.h"
@@ -40,6 +46,10 @@ namespace buttons = button_captions;
 
 constexpr int kClientWidth = 789;
 constexpr int kClientHeight = 452;
+// The least the window can be made on a small screen: the controls then
+// scroll.
+constexpr int kSmallestWidth = 320;
+constexpr int kSmallestHeight = 200;
 constexpr int kFontPixels = 12;
 // Gap between a label and the control it names, at first show.
 constexpr int kLabelGap = 5;
@@ -102,17 +112,28 @@ int WholePoints(const QFont& font, const QWidget& widget) {
 }  // namespace
 
 TMain::TMain(MessageDisplay& messages, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
-                          Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       Timer1(this),
+      surface_(new QWidget),
       session_(Timer1),
       messages_(messages) {
   Timer1.setObjectName("Timer1");
   setWindowTitle(QStringLiteral("Quillmark ver. ") + kVersion);
-  setFixedSize(kClientWidth, kClientHeight);
   setAcceptDrops(true);
   setFont(PixelFont("IPAPGothic"));
+  surface_->setFixedSize(kClientWidth, kClientHeight);
+  auto* scroller = new QScrollArea(this);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setFocusPolicy(Qt::NoFocus);
+  scroller->setWidget(surface_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroller);
+  setMinimumSize(kSmallestWidth, kSmallestHeight);
+  setMaximumSize(kClientWidth, kClientHeight);
+  resize(kClientWidth, kClientHeight);
   CreateControls();
   BindHandlers();
 }
@@ -130,58 +151,59 @@ void TMain::CreateControls() {
                     [this](int column, int row, std::string text) {
                       session_.EditCell(column, row, std::move(text));
                     },
-                    this),
+                    surface_),
                 "Table", 24, 72, 241, 318);
-  BitBtn1 = Place(new QPushButton(buttons::kPaste, this), "BitBtn1", 24, 408,
-                  137, 25);
-  edMaterial = Place(new QLineEdit(FromCp932(defaults.Material), this),
+  BitBtn1 = Place(new QPushButton(buttons::kPaste, surface_), "BitBtn1", 24,
+                  408, 137, 25);
+  edMaterial = Place(new QLineEdit(FromCp932(defaults.Material), surface_),
                      "edMaterial", 184, 13, 14, 20);
-  Memo1 = Place(new Memo(FromCp932(defaults.Scale), this), "Memo1", 352, 40, 65,
-                17);
+  Memo1 = Place(new Memo(FromCp932(defaults.Scale), surface_), "Memo1", 352, 40,
+                65, 17);
   Memo1->setEnabled(!defaults.AutoScale);
-  BitBtn2 = Place(new QPushButton(buttons::kCopy, this), "BitBtn2", 280, 408,
-                  185, 25);
-  chkWriteNum = Place(new QCheckBox(captions::kWriteNum, this), "chkWriteNum",
-                      40, 40, 81, 17);
+  BitBtn2 = Place(new QPushButton(buttons::kCopy, surface_), "BitBtn2", 280,
+                  408, 185, 25);
+  chkWriteNum = Place(new QCheckBox(captions::kWriteNum, surface_),
+                      "chkWriteNum", 40, 40, 81, 17);
   chkWriteNum->setChecked(defaults.WriteNum);
-  radbtnManual = Place(new QRadioButton(this), "radbtnManual", 336, 40, 17, 17);
-  radbtnAuto = Place(new QRadioButton(this), "radbtnAuto", 336, 16, 17, 17);
+  radbtnManual =
+      Place(new QRadioButton(surface_), "radbtnManual", 336, 40, 17, 17);
+  radbtnAuto = Place(new QRadioButton(surface_), "radbtnAuto", 336, 16, 17, 17);
   (defaults.AutoScale ? radbtnAuto : radbtnManual)->setChecked(true);
-  BitBtn3 =
-      Place(new QPushButton(buttons::kHelp, this), "BitBtn3", 573, 408, 90, 25);
-  BitBtn4 =
-      Place(new QPushButton(buttons::kExit, this), "BitBtn4", 672, 408, 90, 25);
-  Editor = Place(new OutputPane(this), "Editor", 280, 72, 481, 318);
+  BitBtn3 = Place(new QPushButton(buttons::kHelp, surface_), "BitBtn3", 573,
+                  408, 90, 25);
+  BitBtn4 = Place(new QPushButton(buttons::kExit, surface_), "BitBtn4", 672,
+                  408, 90, 25);
+  Editor = Place(new OutputPane(surface_), "Editor", 280, 72, 481, 318);
   Editor->setFont(PixelFont("IPAGothic"));
   Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
   Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Editor->setTabChangesFocus(true);
-  BitBtn5 = Place(new QPushButton(buttons::kClear, this), "BitBtn5", 176, 408,
-                  89, 25);
-  chkWriteUnit = Place(new QCheckBox(captions::kWriteUnit, this),
+  BitBtn5 = Place(new QPushButton(buttons::kClear, surface_), "BitBtn5", 176,
+                  408, 89, 25);
+  chkWriteUnit = Place(new QCheckBox(captions::kWriteUnit, surface_),
                        "chkWriteUnit", 144, 40, 81, 17);
   chkWriteUnit->setChecked(defaults.WriteUnit);
   chkWriteUnit->setEnabled(defaults.WriteNum);
-  edUnit = Place(new QLineEdit(FromCp932(defaults.Unit), this), "edUnit", 228,
-                 39, 38, 20);
+  edUnit = Place(new QLineEdit(FromCp932(defaults.Unit), surface_), "edUnit",
+                 228, 39, 38, 20);
   edUnit->setEnabled(defaults.WriteNum);
-  chkAsHTML = Place(new QCheckBox(captions::kAsHtml, this), "chkAsHTML", 560,
-                    40, 193, 17);
+  chkAsHTML = Place(new QCheckBox(captions::kAsHtml, surface_), "chkAsHTML",
+                    560, 40, 193, 17);
   chkAsHTML->setChecked(defaults.AsHtml);
-  seWidth = Place(new SpinEdit(this), "seWidth", 664, 16, 41, 21);
+  seWidth = Place(new SpinEdit(surface_), "seWidth", 664, 16, 41, 21);
   seWidth->setValue(defaults.Width);
   seWidth->setEnabled(defaults.AutoScale);
   Editor->SetGuideColumns(defaults.Width);
-  BitBtn6 =
-      Place(new QPushButton(buttons::kFont, this), "BitBtn6", 474, 408, 90, 25);
+  BitBtn6 = Place(new QPushButton(buttons::kFont, surface_), "BitBtn6", 474,
+                  408, 90, 25);
 
-  Label2 = PlaceLabel(captions::kMaterial, "Label2", 40, 16, this);
+  Label2 = PlaceLabel(captions::kMaterial, "Label2", 40, 16, surface_);
   Label3 = PlaceLabel(QString(captions::kAutoScale) +
                           captions::kAutoScaleWidthGap + captions::kWidth,
-                      "Label3", 354, 19, this);
+                      "Label3", 354, 19, surface_);
   Label1 = PlaceLabel(FromCp932(session_.ScaleLabelCaption()), "Label1", 421,
-                      42, this);
+                      42, surface_);
 
   QWidget* const tab_order[] = {
       Table,        BitBtn1,    edMaterial, Memo1,   BitBtn2, chkWriteNum,
@@ -223,6 +245,8 @@ void TMain::BindHandlers() {
   BindSelected(radbtnManual, &TMain::radbtnManualClick);
   BindSelected(radbtnAuto, &TMain::radbtnAutoClick);
   Bind(BitBtn3, &QPushButton::clicked, &TMain::BitBtn3Click);
+  Bind(new QShortcut(Qt::Key_F1, this), &QShortcut::activated,
+       &TMain::BitBtn3Click);
   Bind(BitBtn4, &QPushButton::clicked, &TMain::BitBtn4Click);
   Bind(BitBtn5, &QPushButton::clicked, &TMain::BitBtn5Click);
   Bind(chkWriteUnit, &QCheckBox::toggled, &TMain::edMaterialChange);
@@ -254,7 +278,7 @@ void TMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_ || event->spontaneous()) return;
   shown_ = true;
-  CentreOnScreen();
+  FitOnScreen();
   Dispatch([this] { FormShow(); });
 }
 
@@ -303,9 +327,17 @@ void TMain::dropEvent(QDropEvent* event) {
       Qt::QueuedConnection);
 }
 
-void TMain::CentreOnScreen() {
-  const QRect screen_area = screen()->geometry();
-  move(screen_area.center() - QPoint(width() / 2, height() / 2));
+// The frame's margins are known once a window manager has framed the window,
+// and taken as none before.
+void TMain::FitOnScreen() {
+  const QRect area = screen()->availableGeometry();
+  const QSize margins = frameGeometry().size() - size();
+  resize(QSize(kClientWidth, kClientHeight)
+             .boundedTo(area.size() - margins)
+             .expandedTo(minimumSize()));
+  QRect frame(QPoint(), size() + margins);
+  frame.moveCenter(area.center());
+  move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
 }
 
 void TMain::UseAboutBox(TAboutBox& box) { AboutBox = &box; }
@@ -476,8 +508,17 @@ void TMain::FormDragDrop(const QMimeData& dropped) {
   ShowPasted(session_.Drop(drop));
 }
 
+// The pane's family leads the HTML's fonts, unless code page 932 cannot
+// name it: a name with "?" in it is no font at all.
 void TMain::BitBtn2Click() {
-  WriteClipboard(session_.CopyText(), session_.CopyHtml());
+  const std::string family = Editor->font().family().toStdString();
+  const std::string shown_in =
+      CharactersWithoutCp932Form(family).empty() ? Utf8ToCp932(family) : "";
+  WriteClipboard(session_.CopyText(kClipboardPlatform),
+                 session_.CopyHtml(kClipboardPlatform, shown_in));
+  QToolTip::showText(BitBtn2->mapToGlobal(QPoint(0, BitBtn2->height())),
+                     FromCp932(CopiedNotice()), BitBtn2, QRect(),
+                     kCopiedNoticeMs);
 }
 
 void TMain::BitBtn3Click() { ShowAboutAndHelp(*AboutBox); }

@@ -8,7 +8,9 @@
 // widgets' Unicode and code page 932 here. Every handler that an event runs
 // goes through Dispatch, so an exception that leaves it is shown by the
 // error display and the message loop goes on. Positions are pixels at 96
-// dots per inch.
+// dots per inch, on a surface of the design's size that the window scrolls
+// when a small screen has made it smaller (FitOnScreen); the window is never
+// larger than the design.
 //
 // The controls are the window's own. Each one's object name is its design
 // name ("BitBtn1", "Table", "Timer1", ...), by which a test finds it
@@ -76,8 +78,10 @@ class TMain : public QWidget {
   void radbtnManualClick();
   void radbtnAutoClick();
   void BitBtn1Click();  // paste, then the grid shows row 1
-  void BitBtn2Click();  // copy to the clipboard
-  void BitBtn3Click();  // help: needs the about box (UseAboutBox)
+  // Copy to the clipboard, confirmed by a tooltip under the button that
+  // goes by itself after kCopiedNoticeMs and takes no focus.
+  void BitBtn2Click();
+  void BitBtn3Click();  // help, also F1: needs the about box (UseAboutBox)
   void BitBtn4Click();  // exit
   void BitBtn5Click();  // clear
   void BitBtn6Click();  // font and text colour of Editor, through FontDialog1
@@ -109,7 +113,10 @@ class TMain : public QWidget {
   // Runs `handler` as the message loop runs a handler: an exception that
   // leaves it is shown by the error display. True when it ran to its end.
   bool Dispatch(const std::function<void()>& handler);
-  void CentreOnScreen();
+  // At the first show: the design's size, or less where the screen's free
+  // area is smaller, and the whole window, frame included, centred in that
+  // area, its top-left corner never above or left of it.
+  void FitOnScreen();
   void LayOutAtFirstShow();
   // An outcome shown: the table and the pane when they changed, then its
   // messages.
@@ -153,6 +160,7 @@ class TMain : public QWidget {
   RerenderTimer Timer1;
   TAboutBox* AboutBox = nullptr;
 
+  QWidget* surface_;  // the controls' parent, of the design's size
   Session session_;
   MessageDisplay& messages_;
   bool shown_ = false;

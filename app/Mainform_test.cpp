@@ -21,10 +21,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <cmath>
 #include <filesystem>
@@ -172,11 +174,15 @@ class TMainTest : public testing::Test {
   std::unique_ptr<TMain> main_;
 };
 
-TEST_F(TMainTest, WindowIsFixedAndTitled) {
+// On a screen with room for it the window opens at the design's size, which
+// it never grows past; it can be made smaller for a small screen.
+TEST_F(TMainTest, WindowOpensAtTheDesignSizeAndIsTitled) {
   ASSERT_TRUE(ShowWindow());
   EXPECT_EQ(main_->windowTitle(), QString("Quillmark ver. ") + kVersion);
   EXPECT_EQ(main_->size(), QSize(789, 452));
-  EXPECT_EQ(main_->minimumSize(), main_->maximumSize());
+  EXPECT_EQ(main_->maximumSize(), QSize(789, 452));
+  EXPECT_LT(main_->minimumSize().width(), 789);
+  EXPECT_LT(main_->minimumSize().height(), 452);
   EXPECT_FALSE((main_->windowFlags() & Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE((main_->windowFlags() & Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(main_->font().pixelSize(), 12);
@@ -511,23 +517,108 @@ TEST_F(TMainTest, CtrlVInACellEditorReachesTheSession) {
 }
 
 // The pane's text, as the user may have touched it up, reaches the copy;
-// the clipboard gets the plain text, HTML-safe when chosen, and the HTML
-// beside it.
+// the clipboard gets the plain text, LF between lines as on Linux,
+// HTML-safe when chosen, and the HTML beside it, its first font the pane's.
 TEST_F(TMainTest, TheCopyButtonPutsThePanesTextOnTheClipboard) {
-  const QString html = QString::fromUtf8(
-      "<pre style=\"font-family: 'ＭＳ ゴシック', 'MS Gothic', 'Osaka-Mono', "
-      "'IPAGothic', 'Noto Sans Mono CJK JP', monospace; white-space: pre\">"
-      "a  b\r\n東京 &lt;2&gt;</pre>");
+  const QString html =
+      QString::fromUtf8(
+          "<style>pre.quillmark-chart { %1 }</style>"
+          "<pre class=\"quillmark-chart\" style=\"%1; "
+          "white-space: pre\">a  b\r\n東京 &lt;2&gt;</pre>")
+          .arg(QString::fromUtf8(
+              "font-family: 'IPAGothic', 'ＭＳ ゴシック', 'MS Gothic', "
+              "'Osaka-Mono', 'Noto Sans Mono CJK JP', monospace"));
   Editor().setPlainText("a  b\n東京 <2>");
   Button("BitBtn2").click();
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("a  b\r\n東京 <2>"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("a  b\n東京 <2>"));
   EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html(), html);
   Check("chkAsHTML").setChecked(true);
   Button("BitBtn2").click();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
-            QString("a &nbspb\r\n東京 <2>"));
+            QString("a &nbspb\n東京 <2>"));
   EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html(), html);
   EXPECT_EQ(Editor().toPlainText(), QString("a  b\n東京 <2>"));
+}
+
+// Made smaller, the window scrolls its controls, which keep their size and
+// place, and a control that takes the focus is scrolled into view.
+TEST_F(TMainTest, WindowMadeSmallerScrollsItsControls) {
+  ASSERT_TRUE(ShowWindow());
+  main_->resize(400, 250);
+  auto* scroller = main_->findChild<QScrollArea*>();
+  ASSERT_TRUE(scroller);
+  QTRY_VERIFY(scroller->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+  QPushButton& exit = Button("BitBtn4");
+  EXPECT_EQ(exit.geometry(), QRect(672, 408, 90, 25));
+  main_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+  exit.setFocus(Qt::TabFocusReason);
+  const QRect shown(exit.mapTo(main_.get(), QPoint()), exit.size());
+  QTRY_VERIFY2(scroller->viewport()->geometry().contains(shown),
+               "the focused exit button is out of view");
+}
+
+// A copy says so under its button, for a few seconds, and takes nothing
+// from the user: the focus stays where it was. The click's own release must
+// not take the tooltip away.
+TEST_F(TMainTest, CopyShowsAConfirmationThatGoesByItself) {
+  const struct {
+    const char* name;
+    std::function<void(TMainTest&)> copy;
+    bool keeps_focus;  // a click gives the button the focus
+  } cases[] = {
+      {"the button's handler",
+       [](TMainTest& test) { test.main_->BitBtn2Click(); }, true},
+      {"a click",
+       [](TMainTest& test) {
+         QTest::mouseClick(&test.Button("BitBtn2"), Qt::LeftButton);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    Restart();
+    ASSERT_TRUE(ShowWindow());
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    Editor().setFocus();
+    const QWidget* const focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    Editor().setPlainText("A|*");
+    c.copy(*this);
+    QTRY_VERIFY2(QToolTip::isVisible(), c.name);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("A|*")) << c.name;
+    EXPECT_EQ(QToolTip::text(), QString("クリップボードにコピーしました"));
+    if (c.keeps_focus) {
+      EXPECT_EQ(QApplication::focusWidget(), focused) << c.name;
+    }
+    EXPECT_EQ(QApplication::activeWindow(), main_.get()) << c.name;
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 6000);
+  }
+}
+
+// The font the dialog set leads the HTML's list; one that code page 932
+// cannot name is left out, and the platform's own leads.
+TEST_F(TMainTest, CopyHtmlLeadsWithThePanesFont) {
+  const struct {
+    const char* family;
+    const char* list_start;
+  } cases[] = {
+      {"DejaVu Sans Mono", "'DejaVu Sans Mono', 'IPAGothic', "},
+      {"Café Mono", "'IPAGothic', 'ＭＳ ゴシック', "},
+  };
+  for (const auto& c : cases) {
+    QFont font = Editor().font();
+    font.setFamily(QString::fromUtf8(c.family));
+    Editor().setFont(font);
+    Editor().setPlainText("A|*");
+    Button("BitBtn2").click();
+    const QString html = QGuiApplication::clipboard()->mimeData()->html();
+    EXPECT_TRUE(html.startsWith(
+        QString::fromUtf8("<style>pre.quillmark-chart { font-family: ") +
+        QString::fromUtf8(c.list_start)))
+        << c.family << ": " << html.toStdString();
+  }
 }
 
 TEST_F(TMainTest, ExitButtonClosesTheWindow) {
@@ -780,21 +871,39 @@ TEST_F(TMainTest, FontButtonSetsTheTextColourForTheRunOnly) {
 
 // The build puts the icon and the help page beside the test program, as the
 // package puts them beside the program; the current folder has neither.
+// The help button and F1 alike.
 TEST_F(TMainTest, HelpFindsItsFilesBesideTheProgramFromAnyFolder) {
-  std::vector<QUrl> opened;
-  TAboutBox about([&opened](const QUrl& url) { opened.push_back(url); });
-  main_->UseAboutBox(about);
-  const QString start_folder = QDir::currentPath();
+  const struct {
+    const char* name;
+    std::function<void(TMainTest&)> ask;
+  } cases[] = {
+      {"the help button",
+       [](TMainTest& test) { test.Button("BitBtn3").click(); }},
+      {"F1 in the grid",
+       [](TMainTest& test) { QTest::keyClick(&test.Table(), Qt::Key_F1); }},
+  };
+  for (const auto& c : cases) {
+    Restart();
+    ASSERT_TRUE(ShowWindow());
+    main_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    std::vector<QUrl> opened;
+    TAboutBox about([&opened](const QUrl& url) { opened.push_back(url); });
+    main_->UseAboutBox(about);
+    const QString start_folder = QDir::currentPath();
 
-  EXPECT_TRUE(QDir::setCurrent(QString::fromStdString(folder_->Path())));
-  Button("BitBtn3").click();
-  EXPECT_TRUE(QDir::setCurrent(start_folder));
-  EXPECT_TRUE(messages_.errors.empty());
-  EXPECT_TRUE(about.isVisible());
-  EXPECT_EQ(about.ProductName->text(), QString("Quillmark"));
-  EXPECT_FALSE(about.ProgramIcon->pixmap().isNull());
-  EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(
-                        QCoreApplication::applicationDirPath() + "/Help.htm")});
+    EXPECT_TRUE(QDir::setCurrent(QString::fromStdString(folder_->Path())));
+    c.ask(*this);
+    EXPECT_TRUE(QDir::setCurrent(start_folder));
+    EXPECT_TRUE(messages_.errors.empty()) << c.name;
+    EXPECT_TRUE(about.isVisible()) << c.name;
+    EXPECT_EQ(about.ProductName->text(), QString("Quillmark"));
+    EXPECT_FALSE(about.ProgramIcon->pixmap().isNull());
+    EXPECT_EQ(opened,
+              std::vector<QUrl>{QUrl::fromLocalFile(
+                  QCoreApplication::applicationDirPath() + "/Help.htm")})
+        << c.name;
+  }
 }
 
 // Ctrl+Z in a cell's editor reaches the session: the table and the pane

@@ -5,9 +5,20 @@
 
 #include <string_view>
 
+#include "export/export.h"
 #include "session/session.h"
 
 namespace quillmark {
+
+// The platform whose programs read the clipboard the window fills: the one
+// it was built for.
+#if defined(_WIN32)
+constexpr Platform kClipboardPlatform = Platform::kWindows;
+#elif defined(__APPLE__)
+constexpr Platform kClipboardPlatform = Platform::kMacOs;
+#else
+constexpr Platform kClipboardPlatform = Platform::kLinux;
+#endif
 
 // What the clipboard offers: its Unicode text and, when it holds some, its
 // HTML, both in UTF-8; empty texts when it holds neither.

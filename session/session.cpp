@@ -213,12 +213,15 @@ Outcome Session::Rendered() {
 
 void Session::SetPaneText(std::string text) { pane_ = std::move(text); }
 
-std::string Session::CopyText() const {
-  const std::string text = LfToCrLf(pane_);
+std::string Session::CopyText(Platform platform) const {
+  const std::string text = PlainTextLineEnds(pane_, platform);
   return options_.AsHtml ? ReplaceSpacePairs(text) : text;
 }
 
-std::string Session::CopyHtml() const { return ChartHtml(LfToCrLf(pane_)); }
+std::string Session::CopyHtml(Platform platform,
+                              std::string_view shown_in) const {
+  return ChartHtml(LfToCrLf(pane_), ChartFontFamilies(platform, shown_in));
+}
 
 std::string Session::ChartOutput() const {
   const std::string text = pane_ + '\n';

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "chart/chart.h"
+#include "export/export.h"
 #include "session/outcome.h"
 #include "settings/settings.h"
 #include "table/data_table.h"
@@ -204,13 +205,19 @@ class Session {
   // The pane's text as the user edited it (lines separated by LF).
   void SetPaneText(std::string text);
 
-  // The text the copy puts on the clipboard: the pane's lines separated by
-  // CR LF, with HTML-safe spaces (ReplaceSpacePairs) when chosen.
-  std::string CopyText() const;
-  // The HTML the copy puts beside it, for a rich-text composer: the pane's
-  // lines as ChartHtml gives them, whether HTML-safe spaces are chosen or
-  // not.
-  std::string CopyHtml() const;
+  // The text the copy puts on the clipboard of `platform`: the pane's lines
+  // separated by the platform's line end (PlainTextLineEnds: CR LF on
+  // Windows, LF elsewhere), with HTML-safe spaces (ReplaceSpacePairs) when
+  // chosen.
+  std::string CopyText(Platform platform) const;
+  // The HTML the copy puts beside it, for a rich-text composer or a word
+  // processor: the pane's lines separated by CR LF, as ChartHtml gives them
+  // in the families ChartFontFamilies(platform, shown_in) lists, whether
+  // HTML-safe spaces are chosen or not. `shown_in` is the family the pane
+  // shows the chart in, when programs on the platform may have it (the
+  // window's); empty for a font of the front end's own (the page's), so
+  // that the platform's own font leads.
+  std::string CopyHtml(Platform platform, std::string_view shown_in) const;
   // The chart as a terminal or a text file takes it: the pane's lines, each
   // ended by LF, with HTML-safe spaces when chosen, as the copy has them.
   std::string ChartOutput() const;

@@ -437,25 +437,42 @@ TEST(SessionTest, RendersKeepTheLastValuesOfEmptiedCells) {
             "A|*****\n\n（ * １個は約1。等幅フォントでご覧ください）");
 }
 
-// The copy's text has HTML-safe spaces when chosen; the HTML beside it is
-// the same either way.
-TEST(SessionTest, CopyTextHasCrLfAndHtmlSafeSpacesWhenChosen) {
-  const std::string html =
-      "<pre style=\"font-family: 'ＭＳ ゴシック', 'MS Gothic', 'Osaka-Mono', "
-      "'IPAGothic', 'Noto Sans Mono CJK JP', monospace; white-space: pre\">"
-      "A|  x\r\n  &lt;B&gt;|</pre>";
-  Session session;
-  session.SetPaneText("A|  x\n  <B>|");
-  EXPECT_EQ(session.CopyText(), "A|  x\r\n  <B>|");
-  EXPECT_EQ(Cp932ToUtf8(session.CopyHtml()), html);
-  SettingsRecord options = session.Options();
-  options.AsHtml = true;
-  session.SetOptions(options);
-  EXPECT_EQ(session.CopyText(), "A| &nbspx\r\n&nbsp <B>|");
-  EXPECT_EQ(Cp932ToUtf8(session.CopyHtml()), html);
-  EXPECT_EQ(session.PaneText(), "A|  x\n  <B>|");
-  session.SetPaneText("");
-  EXPECT_EQ(session.CopyText(), "");
+// The plain text takes the platform's line ends, and HTML-safe spaces when
+// chosen; the HTML keeps CR LF and
+// its <pre> whatever the platform, its first font the one the chart is
+// shown in.
+TEST(SessionTest, CopyTakesThePlatformsLineEndsAndHtmlSafeSpacesWhenChosen) {
+  const struct {
+    const char* name;
+    Platform platform;
+    bool as_html;
+    const char* text;
+  } cases[] = {
+      {"Linux", Platform::kLinux, false, "A|  x\n  <B>|"},
+      {"macOS", Platform::kMacOs, false, "A|  x\n  <B>|"},
+      {"Windows", Platform::kWindows, false, "A|  x\r\n  <B>|"},
+      {"Linux, HTML-safe", Platform::kLinux, true, "A| &nbspx\n&nbsp <B>|"},
+      {"Windows, HTML-safe", Platform::kWindows, true,
+       "A| &nbspx\r\n&nbsp <B>|"},
+  };
+  for (const auto& c : cases) {
+    Session session;
+    session.SetPaneText("A|  x\n  <B>|");
+    SettingsRecord options = session.Options();
+    options.AsHtml = c.as_html;
+    session.SetOptions(options);
+    EXPECT_EQ(session.CopyText(c.platform), c.text) << c.name;
+    const std::string html = session.CopyHtml(c.platform, "IPAGothic");
+    EXPECT_TRUE(html.starts_with(
+        "<style>pre.quillmark-chart { font-family: 'IPAGothic', '"))
+        << c.name << ": " << html;
+    EXPECT_TRUE(html.ends_with(
+        "monospace; white-space: pre\">A|  x\r\n  &lt;B&gt;|</pre>"))
+        << c.name << ": " << html;
+    EXPECT_EQ(session.PaneText(), "A|  x\n  <B>|") << c.name;
+    session.SetPaneText("");
+    EXPECT_EQ(session.CopyText(c.platform), "") << c.name;
+  }
 }
 
 // A spreadsheet's copy offers its cells as HTML beside the text: the cells

@@ -71,7 +71,7 @@ void FillCellsFromCells(DataTable& table, const TableRows& rows, int column,
 void FillTableFromCells(DataTable& table, const TableRows& rows) {
   CheckPastedCells(rows);
   table.ClearDataRows();
-  paste_rows::Fill(table, CellRows(rows));
+  paste_rows::Fill(table, CellRows(rows), paste_rows::EmptyRow::kStaysEmpty);
 }
 
 }  // namespace quillmark

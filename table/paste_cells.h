@@ -23,12 +23,13 @@ void CheckPastedCells(const TableRows& rows);
 // second the value, further cells are ignored. A value that reads as a
 // number with digit grouping is stored without its commas
 // (WithoutDigitGrouping); labels are stored as they are. A row with no cell,
-// or whose cells are all empty, is an empty line, as a spreadsheet's copy of
-// an empty row is in the plain text beside it. Rows beyond the 50th are
-// still checked, their cells dropped. Throws UserError(PasteFailureMessage())
-// at the first empty row or row with a single cell; what was written before
-// that stays, including a single cell's label. No rows fill nothing and do
-// not fail. Linear in the size of the rows.
+// or whose cells are all empty (a spreadsheet's empty row), is an empty data
+// row: it fills nothing, so its data row stays as the clear left it, as
+// FillCellsFromCells leaves it. Rows beyond the 50th are still checked,
+// their cells dropped. Throws UserError(PasteFailureMessage()) at the first
+// row with a single cell; what was written before that stays, including
+// that cell's label. No rows fill nothing and do not fail. Linear in the
+// size of the rows.
 void FillTableFromCells(DataTable& table, const TableRows& rows);
 
 // A copied table pasted into the cells from (column, row) on, as

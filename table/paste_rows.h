@@ -34,12 +34,21 @@ void CheckFields(Rows rows) {
   }
 }
 
+// What a row with no field at all is to the fill of the whole table.
+enum class EmptyRow {
+  kFails,  // a line of text: the paste fails there
+  // A spreadsheet's empty row: its data row is left as the clear left it,
+  // as a block pasted into a cell leaves it.
+  kStaysEmpty,
+};
+
 // Writes row i (from 0) into data row i + 1, label then value; rows beyond
 // the 50th are read for their first two fields only. Throws
-// UserError(PasteFailureMessage()) at the first row with no field or a
-// single field, that row's label written.
+// UserError(PasteFailureMessage()) at the first row with a single field,
+// that row's label written, and at a row with no field when `empty_row` is
+// kFails.
 template <class Rows>
-void Fill(DataTable& table, Rows rows) {
+void Fill(DataTable& table, Rows rows, EmptyRow empty_row) {
   // Counted in std::size_t: a paste may hold more rows than an int counts.
   std::size_t number = 0;
   while (auto row = rows.Next()) {
@@ -51,6 +60,7 @@ void Fill(DataTable& table, Rows rows) {
       }
     };
     const auto label = row->Next();
+    if (!label && empty_row == EmptyRow::kStaysEmpty) continue;
     if (!label) throw UserError(PasteFailureMessage());
     write(0, *label);
     const auto value = row->Next();

@@ -185,7 +185,8 @@ void FillCellsFromText(DataTable& table, std::string_view pasted, int column,
 void FillTableFromText(DataTable& table, std::string_view pasted) {
   CheckPastedFields(pasted);
   table.ClearDataRows();
-  paste_rows::Fill(table, TextRows(UpToNul(pasted)));
+  paste_rows::Fill(table, TextRows(UpToNul(pasted)),
+                   paste_rows::EmptyRow::kFails);
 }
 
 }  // namespace quillmark

@@ -8,7 +8,8 @@
 #     and quotes, Japanese labels, numbers shown with digit grouping such as
 #     1,234) and a copy of a table on a page in Chromium (a no-break space, a
 #     line break and inline tags in cells). Each cell stays a cell, and a
-#     grouped number is the number.
+#     grouped number is the number. A Calc block with an empty row pastes
+#     the row as an empty data row and draws the rows after it.
 #  2. Ctrl+V of tab-separated cells in the label cell of row 2 fills the
 #     cells from there, the rows before and after kept; Ctrl+Z in the grid
 #     undoes the whole block in one step.
@@ -53,6 +54,16 @@ sheet_table=$(
 CSV
 )
 check_copied_chart "Calc's copy" "$sheet_table"
+stop_clipboard_programs
+
+# A block with an empty row: the row is an empty data row (an empty label
+# and the value 0, as the clear leaves it), and the rows after it are pasted
+# and drawn, as Ctrl+V in a cell takes them; no message.
+printf '東京,12\n,\n大阪,-7\n' >"$work/empty_row.csv"
+calc_copy "$work/empty_row.csv" 3 "$work"
+paste_with_alt_p
+expect_no_message_box 1 "Calc's copy with an empty row"
+check_copied_chart "Calc's copy with an empty row" $'東京,12\n,0\n大阪,-7\n'
 stop_clipboard_programs
 
 cat >"$work/table.html" <<'HTML'

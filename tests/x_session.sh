@@ -32,12 +32,12 @@ start_x_session() {
 # a new folder removed at the end with the X server, which starts now, and
 # the programs of spreadsheet_session.sh when the test sources it; no
 # settings file of the user's own (XDG_CONFIG_HOME) takes the place of one
-# beside the program.
+# beside the program. The screen is $2 pixels (start_x_session's default).
 begin_window_test() {
   build=$(cd "$1" && pwd)
   work=$(mktemp -d)
   trap end_window_test EXIT
-  start_x_session "$work"
+  start_x_session "$work" "${2:-}"
   export XDG_CONFIG_HOME=$work/config
 }
 
@@ -164,7 +164,7 @@ put_on_clipboard() {
 }
 
 # Waits for the chart in the focused window and prints it as Alt+O copies
-# it, without CRs. The chart comes 2 seconds after the last key released in
+# it, and a line end. The chart comes 2 seconds after the last key released in
 # the grid, which holds the focus, and every Alt+O starts that count again:
 # the presses keep 3 seconds apart. Fails when no chart comes.
 copy_rendered_chart() {
@@ -173,7 +173,7 @@ copy_rendered_chart() {
     sleep 3
     xdotool key alt+o
     sleep 0.3
-    chart=$(timeout 5 xclip -selection clipboard -o 2>/dev/null | tr -d '\r' || true)
+    chart=$(timeout 5 xclip -selection clipboard -o 2>/dev/null || true)
     if [[ -n $chart ]]; then
       printf '%s\n' "$chart"
       return 0
@@ -189,7 +189,7 @@ copy_rendered_chart() {
 check_copied_chart() {
   local step=$1 table=$2
   shift 2
-  printf '%s' "$table" | "$build/quillmark-chart" "$@" | tr -d '\r' >"$work/expected"
+  printf '%s' "$table" | "$build/quillmark-chart" "$@" >"$work/expected"
   [[ -s $work/expected ]] || { echo "quillmark-chart gave no chart" >&2; exit 1; }
   copy_rendered_chart >"$work/copied"
   if ! diff -u "$work/expected" "$work/copied"; then

@@ -86,7 +86,7 @@ async function pageAndWindow(browser, folder) {
       { timeout: 90000 });
   // The window drew the page's chart, with the page's options.
   const copied = readFileSync(path.join(folder, 'copied.txt'), 'utf8');
-  assert.equal(copied, chart.lines.join('\r\n'), 'the window\'s copy of the loaded chart');
+  assert.equal(copied, chart.lines.join('\n'), 'the window\'s copy of the loaded chart');
   assert.equal(pageCopy.clipboard.plain, copied, 'the page\'s text/plain against the window\'s');
   const windowHtml = readFileSync(path.join(folder, 'copied.html'), 'utf8');
   const asWritten = htmlAsWritten[browser.engine];

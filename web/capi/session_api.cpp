@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "export/export.h"
 #include "session/session.h"
 #include "settings/captions.h"
 #include "settings/file_replace.h"
@@ -55,6 +56,18 @@ QuillmarkKind KindOf(OutcomeKind kind) {
       return kQuillmarkKindCellEditor;
   }
   return kQuillmarkKindDone;
+}
+
+quillmark::Platform PlatformOf(QuillmarkPlatform platform) {
+  switch (platform) {
+    case kQuillmarkPlatformWindows:
+      return quillmark::Platform::kWindows;
+    case kQuillmarkPlatformMacOs:
+      return quillmark::Platform::kMacOs;
+    case kQuillmarkPlatformLinux:
+      break;
+  }
+  return quillmark::Platform::kLinux;
 }
 
 bool IsTextOption(QuillmarkOption option) {
@@ -205,6 +218,14 @@ QuillmarkResult* quillmark_shown_message(QuillmarkKind kind, const char* utf8,
   const std::string cp932 = ToCp932(utf8, length);
   return ResultOf(kind == kQuillmarkKindError ? Outcome::Error(cp932)
                                               : Outcome::Notice(cp932, false));
+}
+
+QuillmarkResult* quillmark_copied_notice(void) {
+  return ResultOf(Outcome::Notice(quillmark::CopiedNotice(), false));
+}
+
+std::int32_t quillmark_copied_notice_ms(void) {
+  return quillmark::kCopiedNoticeMs;
 }
 
 std::int32_t quillmark_timer_interval(void) {
@@ -406,12 +427,14 @@ QuillmarkResult* quillmark_session_pane_text(const QuillmarkSession* session) {
   return Utf8Text(session->session.PaneText());
 }
 
-QuillmarkResult* quillmark_session_copy_text(const QuillmarkSession* session) {
-  return Utf8Text(session->session.CopyText());
+QuillmarkResult* quillmark_session_copy_text(const QuillmarkSession* session,
+                                             QuillmarkPlatform platform) {
+  return Utf8Text(session->session.CopyText(PlatformOf(platform)));
 }
 
-QuillmarkResult* quillmark_session_copy_html(const QuillmarkSession* session) {
-  return Utf8Text(session->session.CopyHtml());
+QuillmarkResult* quillmark_session_copy_html(const QuillmarkSession* session,
+                                             QuillmarkPlatform platform) {
+  return Utf8Text(session->session.CopyHtml(PlatformOf(platform), {}));
 }
 
 void quillmark_session_load_settings(QuillmarkSession* session,

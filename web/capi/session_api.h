@@ -78,6 +78,15 @@ typedef enum QuillmarkFlavour {
   kQuillmarkFlavourFileBytes = 3,  // the bytes read of that file
 } QuillmarkFlavour;
 
+// The platform the page runs on, as the browser tells it: the copy's line
+// ends and the first font its HTML names follow it (export/export.h
+// Platform). Another number is taken for Linux.
+typedef enum QuillmarkPlatform {
+  kQuillmarkPlatformWindows = 0,
+  kQuillmarkPlatformMacOs = 1,
+  kQuillmarkPlatformLinux = 2,
+} QuillmarkPlatform;
+
 // --- Results ----------------------------------------------------------
 
 QuillmarkKind quillmark_result_kind(const QuillmarkResult* result);
@@ -101,6 +110,10 @@ QuillmarkResult* quillmark_caption(QuillmarkCaption caption);
 // ShownError): a result of that kind.
 QuillmarkResult* quillmark_shown_message(QuillmarkKind kind, const char* utf8,
                                          uint32_t length);
+// The confirmation the page shows once a copy is on the clipboard
+// (CopiedNotice): a notice; and for how many milliseconds (kCopiedNoticeMs).
+QuillmarkResult* quillmark_copied_notice(void);
+int32_t quillmark_copied_notice_ms(void);
 // The re-render timer's period in milliseconds (2000).
 int32_t quillmark_timer_interval(void);
 // The number of data rows, 1 to this (50), that a page's grid shows.
@@ -205,10 +218,14 @@ QuillmarkResult* quillmark_session_set_pane_text(QuillmarkSession* session,
                                                  const char* utf8,
                                                  uint32_t length);
 QuillmarkResult* quillmark_session_pane_text(const QuillmarkSession* session);
-// The text the copy puts on the clipboard (CR LF, HTML-safe when chosen),
-// and the HTML it puts beside it, for a rich-text composer.
-QuillmarkResult* quillmark_session_copy_text(const QuillmarkSession* session);
-QuillmarkResult* quillmark_session_copy_html(const QuillmarkSession* session);
+// The text the copy puts on the clipboard of `platform` (its line ends,
+// HTML-safe when chosen), and the HTML it puts beside it, for a rich-text
+// composer, led by the platform's own fixed-pitch Japanese font: the page's
+// pane font is the page's own, which no other program has.
+QuillmarkResult* quillmark_session_copy_text(const QuillmarkSession* session,
+                                             QuillmarkPlatform platform);
+QuillmarkResult* quillmark_session_copy_html(const QuillmarkSession* session,
+                                             QuillmarkPlatform platform);
 
 // --- The settings -----------------------------------------------------
 

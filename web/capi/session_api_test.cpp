@@ -125,6 +125,10 @@ TEST(SessionApi, TheFactsOfTheCoreAreItsOwn) {
     EXPECT_EQ(Take(quillmark_caption(c.caption)).text, c.text) << c.caption;
   }
   EXPECT_EQ(quillmark_timer_interval(), 2000);
+  const Got copied = Take(quillmark_copied_notice());
+  EXPECT_EQ(copied.kind, kQuillmarkKindNotice);
+  EXPECT_EQ(copied.text, "クリップボードにコピーしました");
+  EXPECT_EQ(quillmark_copied_notice_ms(), 3000);
   EXPECT_EQ(quillmark_data_rows(), 50);
   EXPECT_EQ(quillmark_pane_font_pixels(10), 14);
   EXPECT_EQ(quillmark_dropped_file_bytes_read(), (64u << 20) + 1);
@@ -445,7 +449,9 @@ TEST(SessionApi, TheWidthIsSetByTheFieldsText) {
   }
 }
 
-TEST(SessionApi, ThePaneGoesInAndTheCopyComesOutWithCrLf) {
+// The copy's plain text ends its lines as the platform does, and its HTML
+// leads with the platform's own font: the page's pane font is the page's.
+TEST(SessionApi, ThePaneGoesInAndTheCopyComesOutForThePlatform) {
   PageSession page;
   const std::string pane = "A|  x\n\nend";
   const Got set = Take(
@@ -453,15 +459,41 @@ TEST(SessionApi, ThePaneGoesInAndTheCopyComesOutWithCrLf) {
   EXPECT_EQ(set.text, pane);
   EXPECT_EQ(set.replaced, "");
   EXPECT_EQ(page.Pane(), pane);
-  EXPECT_EQ(Take(quillmark_session_copy_text(page.get())).text,
-            "A|  x\r\n\r\nend");
-  quillmark_session_set_flag_option(page.get(), kQuillmarkOptionAsHtml, 1);
-  EXPECT_EQ(Take(quillmark_session_copy_text(page.get())).text,
-            "A| &nbspx\r\n\r\nend");
-  const std::string copied = Take(quillmark_session_copy_html(page.get())).text;
-  EXPECT_TRUE(copied.starts_with("<pre")) << copied;
-  EXPECT_NE(copied.find(">A|  x\r\n\r\nend</pre>"), std::string::npos)
-      << "plain spaces, whatever the choice: " << copied;
+  const struct {
+    const char* name;
+    QuillmarkPlatform platform;
+    const char* text;
+    const char* html_safe;
+    const char* first_font;
+  } cases[] = {
+      {"Windows", kQuillmarkPlatformWindows, "A|  x\r\n\r\nend",
+       "A| &nbspx\r\n\r\nend", "ＭＳ ゴシック"},
+      {"macOS", kQuillmarkPlatformMacOs, "A|  x\n\nend", "A| &nbspx\n\nend",
+       "Osaka-Mono"},
+      {"Linux", kQuillmarkPlatformLinux, "A|  x\n\nend", "A| &nbspx\n\nend",
+       "IPAGothic"},
+      {"another number", static_cast<QuillmarkPlatform>(3), "A|  x\n\nend",
+       "A| &nbspx\n\nend", "IPAGothic"},
+  };
+  for (const auto& c : cases) {
+    quillmark_session_set_flag_option(page.get(), kQuillmarkOptionAsHtml, 0);
+    EXPECT_EQ(Take(quillmark_session_copy_text(page.get(), c.platform)).text,
+              c.text)
+        << c.name;
+    quillmark_session_set_flag_option(page.get(), kQuillmarkOptionAsHtml, 1);
+    EXPECT_EQ(Take(quillmark_session_copy_text(page.get(), c.platform)).text,
+              c.html_safe)
+        << c.name;
+    const std::string copied =
+        Take(quillmark_session_copy_html(page.get(), c.platform)).text;
+    EXPECT_TRUE(copied.starts_with(
+        std::string("<style>pre.quillmark-chart { font-family: '") +
+        c.first_font + "', "))
+        << c.name << ": " << copied;
+    EXPECT_NE(copied.find(">A|  x\r\n\r\nend</pre>"), std::string::npos)
+        << c.name
+        << ": CR LF and plain spaces, whatever the choice: " << copied;
+  }
 
   const std::string typed = "x😀";
   const Got replaced = Take(

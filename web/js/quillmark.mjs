@@ -6,7 +6,7 @@
 // numbers of its enums come from the header through quillmark-enums.mjs,
 // which the build makes.
 import createQuillmarkCore from './quillmark-core.mjs';
-import { Caption, Flavour, Kind, Option } from './quillmark-enums.mjs';
+import { Caption, Flavour, Kind, Option, Platform } from './quillmark-enums.mjs';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder('utf-8');
@@ -54,6 +54,10 @@ function take(core, result, { bytes = false } = {}) {
   } finally {
     core._quillmark_result_delete(result);
   }
+}
+
+function platformNumber(name) {
+  return Object.hasOwn(Platform, name) ? Platform[name] : Platform.linux;
 }
 
 export class Session {
@@ -158,8 +162,11 @@ export class Session {
     return this.#withText(text, (p, n) => this.#result('set_pane_text', p, n));
   }
   paneText() { return this.#text('pane_text'); }
-  copyText() { return this.#text('copy_text'); }
-  copyHtml() { return this.#text('copy_html'); }
+  // The copy for the platform the page runs on ('windows', 'macOs' or
+  // 'linux'; another name is taken for 'linux'): its line ends and its
+  // HTML's first font follow it.
+  copyText(platform) { return this.#text('copy_text', platformNumber(platform)); }
+  copyHtml(platform) { return this.#text('copy_html', platformNumber(platform)); }
 
   // `bytes` (a Uint8Array) is a settings file in code page 932.
   loadSettings(bytes) {
@@ -242,6 +249,9 @@ export async function loadQuillmark(moduleOptions = {}) {
     // A message of the page's own as `kind` ('notice' or 'error') shows it.
     shown: (kind, message) => withText(core, message, (p, n) =>
       text(core._quillmark_shown_message(Kind[kind], p, n))),
+    // The confirmation a copy shows, and for how many milliseconds.
+    copiedNotice: text(core._quillmark_copied_notice()),
+    copiedNoticeMs: core._quillmark_copied_notice_ms(),
     // The timer's period in milliseconds, and the table's data rows.
     timerInterval: core._quillmark_timer_interval(),
     dataRows: core._quillmark_data_rows(),

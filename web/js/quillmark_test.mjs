@@ -111,7 +111,7 @@ test('options are set by name and come back as they were set', () => {
   assert.equal(session.scaleFieldEnabled(), true);
   assert.equal(session.widthFieldEnabled(), false);
   session.setPaneText('A|  x\nB');
-  assert.equal(session.copyText(), 'A| &nbspx\r\nB');
+  assert.equal(session.copyText('windows'), 'A| &nbspx\r\nB');
   assert.equal(session.undoInGrid(false).changed, false);
   session.dispose();
 });
@@ -178,12 +178,21 @@ test('pastes of an offer, a drop and a block bring kind, message and replaced', 
   session.dispose();
 });
 
-test('the copy gives the pane as text and as HTML', () => {
+test('the copy gives the pane as text and as HTML for the platform', () => {
   const session = quillmark.newSession();
-  session.setPaneText('A|  <x>');
+  session.setPaneText('A|  <x>\nB');
   session.setOption('asHtml', true);
-  assert.equal(session.copyText(), 'A| &nbsp<x>');
-  assert.match(session.copyHtml(), /^<pre[^>]*>A\|  &lt;x&gt;<\/pre>$/);
+  for (const [platform, text, font] of [
+    ['windows', 'A| &nbsp<x>\r\nB', 'ＭＳ ゴシック'],
+    ['macOs', 'A| &nbsp<x>\nB', 'Osaka-Mono'],
+    ['linux', 'A| &nbsp<x>\nB', 'IPAGothic'],
+    ['another', 'A| &nbsp<x>\nB', 'IPAGothic'],
+  ]) {
+    assert.equal(session.copyText(platform), text, platform);
+    const html = session.copyHtml(platform);
+    assert.ok(html.startsWith(`<style>pre.quillmark-chart { font-family: '${font}', `), html);
+    assert.ok(html.endsWith('>A|  &lt;x&gt;\r\nB</pre>'), html);
+  }
   session.dispose();
 });
 
@@ -201,6 +210,8 @@ test('the settings file goes out and in as a text for the browser store', () => 
 
 test('the captions, the timer period, the rows, the pane\'s font size and the messages come from the core', () => {
   assert.equal(quillmark.timerInterval, 2000);
+  assert.equal(quillmark.copiedNotice, 'クリップボードにコピーしました');
+  assert.equal(quillmark.copiedNoticeMs, 3000);
   assert.equal(quillmark.dataRows, 50);
   assert.equal(quillmark.captions.writeNum, '数値も記入');
   assert.equal(quillmark.captions.width, '幅（半角文字数）：');

@@ -336,15 +336,38 @@ function copyByCommand(text, html) {
   return copied;
 }
 
+// The platform the page runs on, as the browser names it: the copy's line
+// ends and the first font its HTML names follow it.
+function platform() {
+  const name = navigator.userAgentData?.platform || navigator.platform || '';
+  if (/^win/i.test(name)) return 'windows';
+  if (/^mac/i.test(name)) return 'macOs';
+  return 'linux';
+}
+
+// The copy's confirmation, as the window shows it: it goes by itself,
+// unless another message has taken its place meanwhile.
+function sayCopied() {
+  say({ text: quillmark.copiedNotice });
+  const shown = $('notice').lastElementChild;
+  setTimeout(() => {
+    if (shown.isConnected) shown.remove();
+  }, quillmark.copiedNoticeMs);
+}
+
 async function copyCommand() {
-  const text = session.copyText();
-  const html = session.copyHtml();
-  if (copyByCommand(text, html)) return;
+  const text = session.copyText(platform());
+  const html = session.copyHtml(platform());
+  if (copyByCommand(text, html)) {
+    sayCopied();
+    return;
+  }
   try {
     await navigator.clipboard.write([new ClipboardItem({
       'text/plain': new Blob([text], { type: 'text/plain' }),
       'text/html': new Blob([html], { type: 'text/html' }),
     })]);
+    sayCopied();
   } catch {
     say({ text: quillmark.shown('error', words.copyRefused), error: true });
   }
