@@ -3,6 +3,9 @@
 // failing there, so that the fix that makes it pass takes its entry out.
 // { 'test name': { engine: 'the fault' } }
 export const knownFaults = {
+  'the help opens offline, its links lead into the site and its examples line up': {
+    webkit: 'WebKit rounds each advance of the examples\' font to whole pixels at 13.33 px',
+  },
   'served over HTTP the pane\'s lines are as wide as their code page 932 bytes though their characters come from several slices': {
     webkit: 'WebKitGTK rounds each advance to whole pixels: at the pane\'s 10 pt (13.33 px) ' +
       'a half-width is 7 px and a full-width 13 px, so a line of full-width characters ' +
