@@ -124,6 +124,6 @@ const rows = [
   [`  its first chart, ${over}`, summary(slowWarm.map(visit => visit.ms)), '-', true],
 ];
 for (const [what, figure, target, met] of rows) {
-  console.log(`${what.padEnd(36)} ${figure.padEnd(44)} ${target.padEnd(20)} ${met ? 'ok' : 'MISSED'}`);
+  console.log(`${what.padEnd(40)} ${figure.padEnd(44)} ${target.padEnd(20)} ${met ? 'ok' : 'MISSED'}`);
 }
 process.exitCode = rows.every(row => row[3]) ? 0 : 1;
