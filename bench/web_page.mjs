@@ -2,20 +2,27 @@
 // names), opened from file:// as a user opens the offline page: the first chart after opening with a kept
 // 50-row table (navigation start to the "quillmark-first-chart" mark), the
 // redraw of that table at a tick (the "quillmark-redraw" measure), and the
-// bytes of the site without its font, and of the font. Prints the figures
-// beside their targets and ends with status 1 when one is missed; a time's
-// target is held against its median, since the machine's other work makes
-// single runs spread.
+// bytes of the site without its font, and of the font. Then, in Chromium,
+// the first view served over a slow network (first_view.mjs): the bytes
+// fetched and the time to the first chart drawn in the pane's font, cold
+// and warm. Prints the figures beside their targets and ends with status 1
+// when one is missed; a time's target is held against its median, since
+// the machine's other work makes single runs spread.
 //
 // Usage: node bench/web_page.mjs   (QUILLMARK_SITE: another built site)
 import { readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
+import { firstViews, keptTable, network } from './first_view.mjs';
 import {
   offerOnClipboard, openComposer, reload, rowCount, siteDir, waitForAnyOutput, withBrowser,
 } from '../tests/browser/harness.mjs';
 
 const runs = 9;
-const targets = { firstChartMs: 300, redrawMs: 5, siteBytes: 400 * 1000 };
+const slowRuns = 3;
+const targets = {
+  firstChartMs: 300, redrawMs: 5, siteBytes: 400 * 1000,
+  slowBytes: 400 * 1000, slowColdMs: 2500,
+};
 
 function bytesUnder(folder, skip = null) {
   let total = 0;
@@ -93,6 +100,12 @@ let fontBytes = 0;
 try {
   fontBytes = bytesUnder(fontDir);
 } catch {}
+const slow = await firstViews(siteDir, slowRuns);
+const bytesFetched = visits => `${median(visits.map(visit => visit.bytes)).toLocaleString('en')} bytes ` +
+  `in ${median(visits.map(visit => visit.requests))} requests`;
+const slowCold = slow.map(run => run.cold);
+const slowWarm = slow.map(run => run.warm);
+const over = `${network.downloadKbps / 1000} Mbit/s, ${network.latencyMs} ms`;
 
 const rows = [
   ['first chart after opening', summary(firstChart), `<= ${targets.firstChartMs} ms`,
@@ -102,8 +115,15 @@ const rows = [
   ['site without its font', `${siteBytes.toLocaleString('en')} bytes`,
    `<= ${targets.siteBytes.toLocaleString('en')} bytes`, siteBytes <= targets.siteBytes],
   ['font', `${fontBytes.toLocaleString('en')} bytes`, '-', true],
+  [`first view, ${keptTable.length} rows kept, cold`, bytesFetched(slowCold),
+   `<= ${targets.slowBytes.toLocaleString('en')} bytes`,
+   median(slowCold.map(visit => visit.bytes)) <= targets.slowBytes],
+  [`  its first chart, ${over}`, summary(slowCold.map(visit => visit.ms)),
+   `<= ${targets.slowColdMs} ms`, median(slowCold.map(visit => visit.ms)) <= targets.slowColdMs],
+  ['  the same, warm', bytesFetched(slowWarm), '-', true],
+  [`  its first chart, ${over}`, summary(slowWarm.map(visit => visit.ms)), '-', true],
 ];
 for (const [what, figure, target, met] of rows) {
-  console.log(`${what.padEnd(28)} ${figure.padEnd(44)} ${target.padEnd(20)} ${met ? 'ok' : 'MISSED'}`);
+  console.log(`${what.padEnd(40)} ${figure.padEnd(44)} ${target.padEnd(20)} ${met ? 'ok' : 'MISSED'}`);
 }
 process.exitCode = rows.every(row => row[3]) ? 0 : 1;

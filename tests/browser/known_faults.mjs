@@ -11,4 +11,9 @@ export const knownFaults = {
       'less for some glyphs of its own ("-" 8 px at 14 px, "h" 6 px at 10 px), whatever ' +
       'GTK\'s and fontconfig\'s hinting say; the half-width and full-width advances are exact',
   },
+  'served over HTTP the pane\'s lines are as wide as their code page 932 bytes though their characters come from several slices': {
+    webkit: 'WebKitGTK rounds each advance to whole pixels: at the pane\'s 10 pt (13.33 px) ' +
+      'a half-width is 7 px and a full-width 13 px, so a line of full-width characters ' +
+      'is narrower than one of as many columns of half-widths',
+  },
 };

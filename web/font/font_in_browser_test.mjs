@@ -1,8 +1,9 @@
 // The pane font as Chromium loads it from the site's font/ folder, the page
-// opened from a file and from a web server: its @font-face loads, and a
-// line of the pane measures its code page 932 bytes in half-widths, a
-// full-width "あ" exactly two "A". Only font/ is copied beside a test page;
-// the site itself is not touched.
+// opened from a file and from a web server: the slices of the characters on
+// the page load and none fails, and a line of the pane measures its code
+// page 932 bytes in half-widths, a full-width "あ" exactly two "A", though
+// its characters come from several slices. Only font/ is copied beside a
+// test page; the site itself is not touched.
 //
 // Usage: node web/font/font_in_browser_test.mjs SITE_FONT_DIR FAMILY STYLESHEET
 import assert from 'node:assert/strict';
@@ -73,7 +74,7 @@ async function measure(url) {
       const width = (id) => document.getElementById(id).getBoundingClientRect().width;
       return {
         statuses: faces.map((face) => face.status),
-        checked: document.fonts.check(`16px "${name}"`),
+        checked: document.fonts.check(`16px "${name}"`, document.body.textContent),
         a: width('a') / 10,
         kana: width('kana') / 10,
         line: width('line'),
@@ -90,8 +91,9 @@ for (const [origin, url] of [
 ]) {
   test(`the font loads and measures in half-widths from ${origin}`, async () => {
     const measured = await measure(url());
-    assert.deepEqual(measured.statuses, ['loaded'], 'the @font-face loaded');
-    assert.equal(measured.checked, true);
+    assert.ok(measured.statuses.length > 1, 'the font comes in slices');
+    assert.deepEqual(measured.statuses.filter((status) => status === 'error'), []);
+    assert.equal(measured.checked, true, 'the slices of the page\'s characters loaded');
     assert.equal(measured.a, fontSize / 2);
     assert.equal(measured.kana, fontSize);
     assert.equal(measured.line, paneLine.columns * fontSize / 2);

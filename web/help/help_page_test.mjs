@@ -48,7 +48,9 @@ after(async () => {
 test('the help asks for nothing outside the site', () => {
   assert.ok(opened.requests.length > 1, 'it loads its font');
   assert.deepEqual(opened.requests.filter((url) => !url.startsWith(siteUrl)), []);
-  assert.deepEqual(opened.faces, ['loaded']);
+  // The font's slices: those of the help's characters loaded, none failed.
+  assert.ok(opened.faces.includes('loaded'), 'it loads its font');
+  assert.deepEqual(opened.faces.filter((status) => status === 'error'), []);
 });
 
 test('every link leads to a heading or a file of the site', () => {

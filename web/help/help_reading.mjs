@@ -2,11 +2,13 @@
 // the page-side functions run in the page (each stands alone, as a
 // driver sends its source), the rest in node.
 
-// In the page: true once every font face of the page has loaded, and one
-// has at least.
+// In the page: true once a font face of the page has loaded and none is
+// loading. The pane font comes in slices, and only the slices of the
+// characters shown load; the others stay unloaded.
 export function fontsLoaded() {
   const faces = [...document.fonts];
-  return faces.length > 0 && faces.every(face => face.status === 'loaded');
+  return faces.some(face => face.status === 'loaded') &&
+    faces.every(face => face.status !== 'loading');
 }
 
 // In the page: the links to a heading that is not there, the links to

@@ -4,6 +4,7 @@
 // paste or a drop gives, every message and the settings file are the
 // core's. It never sends anything over the network and never opens a modal
 // box: messages go to the notice area, which takes no focus.
+import { holdWhileFontLoads } from './pane_font.mjs';
 import { loadQuillmark } from './quillmark.mjs';
 import wasmBinary from './quillmark-core.wasm';
 
@@ -623,6 +624,7 @@ function wireCommands() {
 }
 
 async function start() {
+  holdWhileFontLoads($('output'));
   quillmark = await loadQuillmark({ wasmBinary });
   for (const element of document.querySelectorAll('[data-caption]')) {
     showCaption(element, quillmark.captions[element.dataset.caption]);
