@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFontDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -607,6 +608,38 @@ TEST_F(TMainTest, FailedPasteShowsItsNoticeAndKeepsWhatItWrote) {
   EXPECT_FALSE(main_->Timer1.IsActive());
 }
 
+// A paste that finds no text on the clipboard, nothing at all or an image
+// alone, keeps the table, the pane and the timer, and says so.
+TEST_F(TMainTest, PasteWithoutTextOnTheClipboardKeepsTheTable) {
+  PutOnClipboard("typed,1");
+  main_->BitBtn1Click();
+  main_->Editor->setPlainText("chart");
+  main_->Timer1.Disable();
+  const struct {
+    const char* name;
+    std::function<void()> fill;
+  } clipboards[] = {
+      {"nothing", [] { QGuiApplication::clipboard()->clear(); }},
+      {"an image alone",
+       [] {
+         auto* data = new QMimeData;
+         data->setImageData(QImage(2, 2, QImage::Format_RGB32));
+         QGuiApplication::clipboard()->setMimeData(data);
+       }},
+  };
+  for (const auto& clipboard : clipboards) {
+    SCOPED_TRACE(clipboard.name);
+    messages_.notices.clear();
+    clipboard.fill();
+    main_->BitBtn1Click();
+    EXPECT_EQ(messages_.notices, std::vector<std::string>{Utf8ToCp932(
+                                     "クリップボードに文字がありません")});
+    EXPECT_EQ(Cell(0, 1), std::string("typed"));
+    EXPECT_EQ(main_->Editor->toPlainText(), QString("chart"));
+    EXPECT_FALSE(main_->Timer1.IsActive());
+  }
+}
+
 // A field longer than any chart line is refused before anything changes:
 // the table, the pane and what Ctrl+Z would bring back.
 TEST_F(TMainTest, PasteOfAFieldTooLongForAChartLineChangesNothing) {
@@ -712,16 +745,6 @@ TEST_F(TMainTest, CtrlVOfABlockInACellFillsTheCellsFromThere) {
   editor()->paste();
   EXPECT_EQ(editor()->text().contains('\t'), false);
   EXPECT_EQ(Cell(0, 1).find('\t'), std::string::npos);
-}
-
-TEST_F(TMainTest, EmptyClipboardClearsAndSwitchesTheTimerOn) {
-  SetCell(0, 1, "A");
-  main_->Timer1.Disable();
-  QGuiApplication::clipboard()->clear();
-  main_->BitBtn1Click();
-  EXPECT_EQ(Cell(0, 1), std::string());
-  EXPECT_TRUE(main_->Timer1.IsActive());
-  EXPECT_TRUE(messages_.notices.empty());
 }
 
 // The plain text as the pane holds it, with HTML-safe spaces when chosen;

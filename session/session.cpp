@@ -32,6 +32,11 @@ bool ChangeHandlerRuns(const SettingsRecord& before,
          before.WriteUnit != after.WriteUnit;
 }
 
+// An offer a paste finds no text in: it would only empty the table.
+bool OffersNoText(const Offered& offered) {
+  return offered.text.empty() || offered.text.front() == '\0';
+}
+
 bool IsDataCell(int column, int row) {
   return column >= 0 && column < DataTable::kColumns && row >= 1 &&
          row <= DataTable::kLastRow;
@@ -99,8 +104,15 @@ Outcome Session::Paste(std::string_view cp932) {
 }
 
 Outcome Session::Paste(const Offered& offered) {
+  return PasteOffered(
+      offered,
+      Outcome::Notice(Utf8ToCp932("クリップボードに文字がありません"), false));
+}
+
+Outcome Session::PasteOffered(const Offered& offered, Outcome without_text) {
   std::u32string replaced = CharactersWithoutCp932Form(offered.text);
   const std::optional<TableRows> rows = ReadHtmlTable(offered.html);
+  if (!rows && OffersNoText(offered)) return without_text;
   if (!rows) {
     return Paste(Utf8ToCp932(offered.text)).Replacing(std::move(replaced));
   }
@@ -130,8 +142,7 @@ bool Session::DropReadsFile(std::size_t files) { return files == 1; }
 Outcome Session::Drop(const Dropped& dropped) {
   if (dropped.files > 1) return Outcome::Error(OneFileAtATimeMessage());
   if (!DropReadsFile(dropped.files)) {
-    if (dropped.offered.text.empty()) return Outcome::Done(false);
-    return Paste(dropped.offered);
+    return PasteOffered(dropped.offered, Outcome::Done(false));
   }
   try {
     if (dropped.file_bytes) {

@@ -125,7 +125,11 @@ class Session {
   // The paste of what the clipboard or a drop offers: the cells of the
   // HTML's first table when it has one (ReadHtmlTable, FillTableFromCells),
   // else the text, each as Paste(cp932) pastes it. The outcome names the
-  // characters of the text that became "?".
+  // characters of the text that became "?". An offer with no table and no
+  // text before its first NUL byte (the clipboard holds no text, or the
+  // browser handed none over) changes nothing, the undo slot and the timer
+  // included: kNotice "クリップボードに文字がありません", unchanged. So a
+  // paste that has nothing to give never empties the table.
   Outcome Paste(const Offered& offered);
 
   // The paste of a text file's bytes: taken as UTF-8 when they are
@@ -138,8 +142,9 @@ class Session {
   // (OneFileAtATimeMessage). One file is read and checked (ReadTextFile, or
   // CheckTextFileBytes for the bytes the page read), a refusal being the
   // outcome's error, and pasted as PasteFile pastes it. Without a file, a
-  // text is pasted with the HTML beside it, as Paste(offered); an empty one
-  // changes nothing. A refusal changes nothing, the undo slot included.
+  // text is pasted with the HTML beside it, as Paste(offered); a drop with
+  // no text and no table in it changes nothing and says nothing. A refusal
+  // changes nothing, the undo slot included.
   Outcome Drop(const Dropped& dropped);
   // True when a drop of `files` files reads its file, so that the page
   // reads the bytes of only such a drop.
@@ -236,6 +241,9 @@ class Session {
   bool TimerOn() const { return timer_.IsOn(); }
 
  private:
+  // Paste(offered), but `without_text` is the outcome of an offer with no
+  // table and no text, which changes nothing.
+  Outcome PasteOffered(const Offered& offered, Outcome without_text);
   void SwitchTimerOn();
   void SwitchTimerOff();
   void KeepForUndo();

@@ -435,6 +435,49 @@ TEST(SessionTest, APasteTakesTheCellsOfAnOfferedTableOverTheText) {
   }
 }
 
+// A paste that finds no text (the clipboard holds none, or the browser
+// handed none over) has nothing to give: it keeps the table, the pane, the
+// timer and what undo brings back, and says so. A table in the HTML is
+// text enough.
+TEST(SessionTest, APasteThatFindsNoTextKeepsTheTableAndSaysSo) {
+  const struct {
+    const char* name;
+    Offered offered;
+    OutcomeKind kind;
+    std::string label;  // row 1's afterwards
+  } cases[] = {
+      {"nothing offered", {"", ""}, OutcomeKind::kNotice, "typed"},
+      {"HTML without a table", {"", "<p><img src=x></p>"}, OutcomeKind::kNotice,
+       "typed"},
+      {"a text that ends at once", {std::string(1, '\0') + "A,1", ""},
+       OutcomeKind::kNotice, "typed"},
+      {"a table and no text", {"", "<table><td>B<td>2</table>"},
+       OutcomeKind::kDone, "B"},
+      {"a line break", {"\n", ""}, OutcomeKind::kNotice, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingTimer timer;
+    Session session(timer);
+    Prepare(session, {{"kept", "1"}});
+    session.Paste(std::string_view("typed,5"));
+    session.TimerExpired();
+    const std::string pane = session.PaneText();
+    const int starts = timer.starts;
+    const Outcome outcome = session.Paste(c.offered);
+    EXPECT_EQ(outcome.Kind(), c.kind);
+    EXPECT_EQ(session.Table().TableCell(0, 1), c.label);
+    if (c.label != "typed") continue;
+    EXPECT_EQ(MessageOf(outcome), "クリップボードに文字がありません");
+    EXPECT_FALSE(outcome.Changed());
+    EXPECT_EQ(session.PaneText(), pane);
+    EXPECT_FALSE(session.TimerOn());
+    EXPECT_EQ(timer.starts, starts);
+    EXPECT_TRUE(session.UndoInGrid(false).Changed());
+    EXPECT_EQ(session.Table().TableCell(0, 1), "kept");
+  }
+}
+
 // The characters without a code page 932 form are named, each once; the
 // paste itself goes on with "?" in their place. A refused paste took
 // nothing in and names nothing.
@@ -666,6 +709,10 @@ TEST(SessionTest, ADropPastesOneFileOrItsTextAndRefusesTheRest) {
        text("ignored", "<table><td>New York<td>1</table>"), OutcomeKind::kDone,
        "", "New York"},
       {"an empty text", text("", ""), OutcomeKind::kDone, "", "kept"},
+      {"HTML without a table and no text", text("", "<img src=x>"),
+       OutcomeKind::kDone, "", "kept"},
+      {"a table and no text", text("", "<table><td>Oslo<td>1</table>"),
+       OutcomeKind::kDone, "", "Oslo"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
