@@ -38,11 +38,11 @@ UserError Utf16Error(std::string_view path) {
                    "で保存してください）");
 }
 
+}  // namespace
+
 bool StartsWithUtf16ByteOrderMark(std::string_view bytes) {
   return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }
-
-}  // namespace
 
 std::string SizeLimitText(std::size_t bytes) {
   return std::to_string(bytes >> 20) + " MiB";
