@@ -2,13 +2,12 @@
 // of the session core (quillmark.mjs) and its answers shown. No rule of the
 // program lives here: what an edit changes, when the chart is drawn, what a
 // paste or a drop gives, every message and the settings file are the
-// core's. It never sends anything over the network and never opens a modal
-// box: messages go to the notice area, which takes no focus.
+// core's, and what the browser keeps between visits is kept_copy.mjs's. It
+// never sends anything over the network and never opens a modal box:
+// messages go to the notice area, which takes no focus.
+import { KeptCopy } from './kept_copy.mjs';
 import { loadQuillmark } from './quillmark.mjs';
 import wasmBinary from './quillmark-core.wasm';
-
-const storageKey = 'quillmark.INI';
-const storeDelayMs = 500;
 
 const $ = (id) => document.getElementById(id);
 const cellInput = (column, row) => $(`${column === 0 ? 'label' : 'value'}-${row}`);
@@ -18,16 +17,11 @@ const words = {
   clipboardRefused: 'ブラウザーがクリップボードの読み取りを許可しませんでした。' +
     '表とテキスト欄の外をクリックしてから Ctrl+V を押すと、表に貼り付けられます。',
   copyRefused: 'クリップボードを開くことができません',
-  storageRefused: 'ブラウザーに表と設定を保存できません（保存領域がいっぱいか、' +
-    '保存が許可されていません）。入力はこのまま使えます。残すには「設定を保存」で' +
-    'ファイルに保存してください。',
 };
 
 let quillmark;
 let session;
-let storedText = '';
-let storeTimer = 0;
-let storageFailing = false;
+let kept;
 let firstChartMarked = false;
 // The text of the grid's current cell when it got the focus.
 let editStart = '';
@@ -147,35 +141,13 @@ const timer = {
   stop() { clearInterval(this.interval); },
 };
 
-// --- Kept between visits -------------------------------------------------
+// --- Settings files --------------------------------------------------------
 
-function readStored() {
-  try {
-    return localStorage.getItem(storageKey) ?? '';
-  } catch {
-    say({ text: words.storageRefused });
-    storageFailing = true;
-    return '';
-  }
-}
-
-// One setItem: the whole file or, when refused, the one kept before.
-function store() {
-  clearTimeout(storeTimer);
-  storeTimer = 0;
-  const text = session.writeSettingsText(storedText);
-  try {
-    localStorage.setItem(storageKey, text);
-    storedText = text;
-    storageFailing = false;
-  } catch {
-    if (!storageFailing) say({ text: words.storageRefused });
-    storageFailing = true;
-  }
-}
-
-function storeSoon() {
-  if (!storeTimer) storeTimer = setTimeout(store, storeDelayMs);
+// Another tab's kept table and options, taken into the session.
+function showTaken() {
+  showTable();
+  showOptions();
+  tick();
 }
 
 function saveIniFile() {
@@ -199,7 +171,7 @@ async function openIniFile(file) {
     showTable();
     showOptions();
     tick();
-    store();
+    kept.edited();
   }
   sayOutcome(result);
 }
@@ -214,7 +186,7 @@ function showPaste(result) {
     showTable();
     showPane();
     $('gridBox').scrollTop = 0;
-    storeSoon();
+    kept.edited();
   }
   sayOutcome(result);
 }
@@ -257,7 +229,7 @@ function pasteIntoCell(event) {
   event.preventDefault();
   if (result.changed) {
     showTable();
-    storeSoon();
+    kept.edited();
   }
   sayOutcome(result);
 }
@@ -313,7 +285,7 @@ async function copyCommand() {
 function optionChanged(name, value, input = null) {
   const result = session.setOption(name, value);
   showOptionStates();
-  storeSoon();
+  kept.edited();
   if (input) keepTyped(input, result);
 }
 
@@ -323,7 +295,7 @@ function wireGrid() {
     const column = Number(target.dataset.column);
     const row = Number(target.dataset.row);
     keepTyped(target, session.editCell(column, row, target.value));
-    storeSoon();
+    kept.edited();
   });
   grid.addEventListener('keyup', () => session.keyReleased());
   grid.addEventListener('keydown', (event) => {
@@ -364,9 +336,11 @@ function undoInGrid(input) {
   if (result.kind === 'cellEditor') {
     input.value = editStart;
     session.editCell(Number(input.dataset.column), Number(input.dataset.row), input.value);
-    storeSoon();
+    kept.edited();
   } else {
     showCommand(result);
+    // The undo of an opened settings file brings its options back too.
+    if (result.changed) showOptions();
   }
 }
 
@@ -375,7 +349,7 @@ function showCommand(result) {
   if (result.changed) {
     showTable();
     showPane();
-    storeSoon();
+    kept.edited();
   }
   sayOutcome(result);
 }
@@ -424,10 +398,6 @@ function wireCommands() {
     event.dataTransfer.dropEffect = 'copy';
   });
   document.addEventListener('drop', drop);
-  addEventListener('pagehide', store);
-  document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') store();
-  });
   $('notice').addEventListener('click', () => $('notice').replaceChildren());
 }
 
@@ -439,8 +409,8 @@ async function start() {
   session = quillmark.newSession(timer);
   buildGrid();
   session.setInitialHeaders();
-  storedText = readStored();
-  session.loadSettingsText(storedText);
+  kept = new KeptCopy({ session, say: (text) => say({ text }), taken: showTaken });
+  kept.load();
   showTable();
   showOptions();
   wireGrid();
