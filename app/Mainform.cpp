@@ -23,17 +23,20 @@
 
 #include "about/About_box.h"
 #include "app/clipboard_text.h"
+#include "app/controls.h"
 #include "app/font_dialog.h"
 #include "app/message_display.h"
-#include "settings/option_captions.h"
+#include "app/output_pane.h"
+#include "app/table_grid.h"
+#include "settings/captions.h"
 #include "text/cp932.h"
-#include "text/lines.h"
 #include "version.h"
 
 namespace quillmark {
 namespace {
 
 namespace captions = option_captions;
+namespace buttons = button_captions;
 
 constexpr int kClientWidth = 789;
 constexpr int kClientHeight = 452;
@@ -57,14 +60,19 @@ QFont PixelFont(const char* family) {
   return font;
 }
 
+// A control of the design: its name, its place and its size.
 template <class Control>
-Control* Place(Control* control, int left, int top, int width, int height) {
+Control* Place(Control* control, const char* name, int left, int top, int width,
+               int height) {
+  control->setObjectName(name);
   control->setGeometry(left, top, width, height);
   return control;
 }
 
-QLabel* PlaceLabel(const QString& caption, int left, int top, QWidget* parent) {
+QLabel* PlaceLabel(const QString& caption, const char* name, int left, int top,
+                   QWidget* parent) {
   auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   label->move(left, top);
   label->adjustSize();
@@ -97,8 +105,10 @@ TMain::TMain(MessageDisplay& messages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
                           Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      Timer1(this),
       session_(Timer1),
       messages_(messages) {
+  Timer1.setObjectName("Timer1");
   setWindowTitle(QStringLiteral("Quillmark ver. ") + kVersion);
   setFixedSize(kClientWidth, kClientHeight);
   setAcceptDrops(true);
@@ -121,48 +131,57 @@ void TMain::CreateControls() {
                       session_.EditCell(column, row, std::move(text));
                     },
                     this),
-                24, 72, 241, 318);
-  BitBtn1 = Place(new QPushButton("  貼り付け(&P)", this), 24, 408, 137, 25);
-  edMaterial =
-      Place(new QLineEdit(FromCp932(defaults.Material), this), 184, 13, 14, 20);
-  Memo1 = Place(new Memo(FromCp932(defaults.Scale), this), 352, 40, 65, 17);
+                "Table", 24, 72, 241, 318);
+  BitBtn1 = Place(new QPushButton(buttons::kPaste, this), "BitBtn1", 24, 408,
+                  137, 25);
+  edMaterial = Place(new QLineEdit(FromCp932(defaults.Material), this),
+                     "edMaterial", 184, 13, 14, 20);
+  Memo1 = Place(new Memo(FromCp932(defaults.Scale), this), "Memo1", 352, 40, 65,
+                17);
   Memo1->setEnabled(!defaults.AutoScale);
-  BitBtn2 = Place(new QPushButton("クリップボードへ出力(&O)", this), 280, 408,
+  BitBtn2 = Place(new QPushButton(buttons::kCopy, this), "BitBtn2", 280, 408,
                   185, 25);
-  chkWriteNum = Place(new QCheckBox(captions::kWriteNum, this), 40, 40, 81, 17);
+  chkWriteNum = Place(new QCheckBox(captions::kWriteNum, this), "chkWriteNum",
+                      40, 40, 81, 17);
   chkWriteNum->setChecked(defaults.WriteNum);
-  radbtnManual = Place(new QRadioButton(this), 336, 40, 17, 17);
-  radbtnAuto = Place(new QRadioButton(this), 336, 16, 17, 17);
+  radbtnManual = Place(new QRadioButton(this), "radbtnManual", 336, 40, 17, 17);
+  radbtnAuto = Place(new QRadioButton(this), "radbtnAuto", 336, 16, 17, 17);
   (defaults.AutoScale ? radbtnAuto : radbtnManual)->setChecked(true);
-  BitBtn3 = Place(new QPushButton("ヘルプ(&H)", this), 573, 408, 90, 25);
-  BitBtn4 = Place(new QPushButton("終了(&E)", this), 672, 408, 90, 25);
-  Editor = Place(new OutputPane(this), 280, 72, 481, 318);
+  BitBtn3 =
+      Place(new QPushButton(buttons::kHelp, this), "BitBtn3", 573, 408, 90, 25);
+  BitBtn4 =
+      Place(new QPushButton(buttons::kExit, this), "BitBtn4", 672, 408, 90, 25);
+  Editor = Place(new OutputPane(this), "Editor", 280, 72, 481, 318);
   Editor->setFont(PixelFont("IPAGothic"));
   Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
   Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Editor->setTabChangesFocus(true);
-  BitBtn5 = Place(new QPushButton("クリア(&C)", this), 176, 408, 89, 25);
-  chkWriteUnit =
-      Place(new QCheckBox(captions::kWriteUnit, this), 144, 40, 81, 17);
+  BitBtn5 = Place(new QPushButton(buttons::kClear, this), "BitBtn5", 176, 408,
+                  89, 25);
+  chkWriteUnit = Place(new QCheckBox(captions::kWriteUnit, this),
+                       "chkWriteUnit", 144, 40, 81, 17);
   chkWriteUnit->setChecked(defaults.WriteUnit);
   chkWriteUnit->setEnabled(defaults.WriteNum);
-  edUnit =
-      Place(new QLineEdit(FromCp932(defaults.Unit), this), 228, 39, 38, 20);
+  edUnit = Place(new QLineEdit(FromCp932(defaults.Unit), this), "edUnit", 228,
+                 39, 38, 20);
   edUnit->setEnabled(defaults.WriteNum);
-  chkAsHTML = Place(new QCheckBox(captions::kAsHtml, this), 560, 40, 193, 17);
+  chkAsHTML = Place(new QCheckBox(captions::kAsHtml, this), "chkAsHTML", 560,
+                    40, 193, 17);
   chkAsHTML->setChecked(defaults.AsHtml);
-  seWidth = Place(new SpinEdit(this), 664, 16, 41, 21);
+  seWidth = Place(new SpinEdit(this), "seWidth", 664, 16, 41, 21);
   seWidth->setValue(defaults.Width);
   seWidth->setEnabled(defaults.AutoScale);
   Editor->SetGuideColumns(defaults.Width);
-  BitBtn6 = Place(new QPushButton("フォント(&F)", this), 474, 408, 90, 25);
+  BitBtn6 =
+      Place(new QPushButton(buttons::kFont, this), "BitBtn6", 474, 408, 90, 25);
 
-  Label2 = PlaceLabel(captions::kMaterial, 40, 16, this);
+  Label2 = PlaceLabel(captions::kMaterial, "Label2", 40, 16, this);
   Label3 = PlaceLabel(QString(captions::kAutoScale) +
                           captions::kAutoScaleWidthGap + captions::kWidth,
-                      354, 19, this);
-  Label1 = PlaceLabel(FromCp932(session_.ScaleLabelCaption()), 421, 42, this);
+                      "Label3", 354, 19, this);
+  Label1 = PlaceLabel(FromCp932(session_.ScaleLabelCaption()), "Label1", 421,
+                      42, this);
 
   QWidget* const tab_order[] = {
       Table,        BitBtn1,    edMaterial, Memo1,   BitBtn2, chkWriteNum,
@@ -288,6 +307,8 @@ void TMain::CentreOnScreen() {
   const QRect screen_area = screen()->geometry();
   move(screen_area.center() - QPoint(width() / 2, height() / 2));
 }
+
+void TMain::UseAboutBox(TAboutBox& box) { AboutBox = &box; }
 
 void TMain::UseSettingsFile(std::string path) {
   settings_path_ = std::move(path);
@@ -491,14 +512,6 @@ bool TMain::TableUndo(bool editor_has_typing) {
   if (outcome.Kind() == OutcomeKind::kCellEditor) return false;
   Show(outcome);
   return true;
-}
-
-TChartOptions TMain::ChartOptions() const {
-  return ChartOptionsFor(session_.Options());
-}
-
-std::string TMain::EditorText() const {
-  return LfToCrLf(ToCp932(Editor->toPlainText()));
 }
 
 void TMain::ShowSession() {

@@ -4,26 +4,26 @@
 // The window is wiring: what it works on, and every rule of what a handler
 // does with it, is its Session's (session/session.h), which the command
 // line and the page share. Each handler reads its widgets, calls the
-// session, and shows the Outcome it returns (Show); texts cross between the
-// widgets' Unicode and code page 932 here. Every handler runs through Dispatch,
-// so an exception that leaves it is shown by the error display and the message
-// loop goes on. Positions are pixels at 96 dots per inch.
+// session, and shows the Outcome it returns; texts cross between the
+// widgets' Unicode and code page 932 here. Every handler that an event runs
+// goes through Dispatch, so an exception that leaves it is shown by the
+// error display and the message loop goes on. Positions are pixels at 96
+// dots per inch.
+//
+// The controls are the window's own. Each one's object name is its design
+// name ("BitBtn1", "Table", "Timer1", ...), by which a test finds it
+// (QObject::findChild), as it would find a control of any Qt window.
 #pragma once
 
 #include <QWidget>
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "app/controls.h"
-#include "app/output_pane.h"
 #include "app/rerender_timer.h"
-#include "chart/chart.h"
 #include "session/session.h"
 #include "settings/settings.h"
 #include "settings/settings_location.h"
-#include "table/table_grid.h"
 
 class QCheckBox;
 class QLabel;
@@ -34,8 +34,12 @@ class QRadioButton;
 
 namespace quillmark {
 
+class Memo;
 class MessageDisplay;
+class OutputPane;
+class SpinEdit;
 class TAboutBox;
+class TableGrid;
 
 class TMain : public QWidget {
   Q_OBJECT
@@ -45,8 +49,10 @@ class TMain : public QWidget {
   explicit TMain(MessageDisplay& messages, QWidget* parent = nullptr);
   ~TMain() override;
 
-  // Tests only: the settings file at `path` for both the load and the save.
-  // Without it, each load and save works the place out anew from the
+  // The about box that the help button shows; it must outlive the window.
+  void UseAboutBox(TAboutBox& box);
+  // The settings file at `path` for both the load and the save, for tests:
+  // without it, each load and save works the place out anew from the
   // executable's path and the environment (LocateSettings: the user's own
   // folder, or beside a copy of the program kept in a folder of theirs).
   void UseSettingsFile(std::string path);
@@ -71,7 +77,7 @@ class TMain : public QWidget {
   void radbtnAutoClick();
   void BitBtn1Click();  // paste, then the grid shows row 1
   void BitBtn2Click();  // copy to the clipboard
-  void BitBtn3Click();  // help: needs AboutBox
+  void BitBtn3Click();  // help: needs the about box (UseAboutBox)
   void BitBtn4Click();  // exit
   void BitBtn5Click();  // clear
   void BitBtn6Click();  // font and text colour of Editor, through FontDialog1
@@ -88,20 +94,40 @@ class TMain : public QWidget {
   // when the session took it, false when the cell's editor pastes.
   bool TablePaste(int column, int row);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void CreateControls();
+  void BindHandlers();
+  template <class Sender, class Signal>
+  void Bind(Sender* sender, Signal signal, void (TMain::*handler)());
+  void BindSelected(QRadioButton* button, void (TMain::*handler)());
   // Runs `handler` as the message loop runs a handler: an exception that
   // leaves it is shown by the error display. True when it ran to its end.
   bool Dispatch(const std::function<void()>& handler);
-
-  // The chart's options as the session holds them from the controls.
-  TChartOptions ChartOptions() const;
-  // The whole text of Editor in code page 932, CR LF between lines.
-  std::string EditorText() const;
-
-  // What the window works on. After changing it directly (tests do), call
-  // ShowSession.
-  Session& CurrentSession() { return session_; }
+  void CentreOnScreen();
+  void LayOutAtFirstShow();
+  // An outcome shown: the table and the pane when they changed, then its
+  // messages.
+  void Show(const Outcome& outcome);
+  // The same for a paste or a drop, the grid at row 1 when it changed.
+  void ShowPasted(const Outcome& outcome);
   // Shows the session's table and pane.
   void ShowSession();
+  void ShowPane();
+  SettingsLocation SettingsFiles() const;
+  // The session's options shown by the controls, without running their
+  // handlers: the session has applied the options' rules already.
+  void ShowOptions(const std::string& current_font_name);
+  // The captions and enabling that follow the options.
+  void ShowOptionStates();
+  // Every option control read once. The width field's text reads as 0
+  // while it is no integer (empty, a lone sign), and is left as it is.
+  SettingsRecord OptionsFromControls() const;
 
   // Controls, in tab order, then the labels and the timer.
   TableGrid* Table;
@@ -125,39 +151,7 @@ class TMain : public QWidget {
   QLabel* Label2;
   QLabel* Label3;
   RerenderTimer Timer1;
-  // The about box of the help button, set by the entry point and owned by
-  // whoever created it.
   TAboutBox* AboutBox = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
- private:
-  void CreateControls();
-  void BindHandlers();
-  template <class Sender, class Signal>
-  void Bind(Sender* sender, Signal signal, void (TMain::*handler)());
-  void BindSelected(QRadioButton* button, void (TMain::*handler)());
-  void CentreOnScreen();
-  void LayOutAtFirstShow();
-  // An outcome shown: the table and the pane when they changed, then its
-  // messages.
-  void Show(const Outcome& outcome);
-  // The same for a paste or a drop, the grid at row 1 when it changed.
-  void ShowPasted(const Outcome& outcome);
-  void ShowPane();
-  SettingsLocation SettingsFiles() const;
-  // The session's options shown by the controls, without running their
-  // handlers: the session has applied the options' rules already.
-  void ShowOptions(const std::string& current_font_name);
-  // The captions and enabling that follow the options.
-  void ShowOptionStates();
-  // Every option control read once. The width field's text reads as 0
-  // while it is no integer (empty, a lone sign), and is left as it is.
-  SettingsRecord OptionsFromControls() const;
 
   Session session_;
   MessageDisplay& messages_;

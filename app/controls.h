@@ -14,6 +14,8 @@ namespace quillmark {
 // kMaxWidth, settings/settings.h), stepped by 1, so a width typed in comes
 // back unchanged from the next start.
 class SpinEdit : public QSpinBox {
+  Q_OBJECT
+
  public:
   explicit SpinEdit(QWidget* parent = nullptr);
 

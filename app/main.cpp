@@ -26,8 +26,8 @@ int main(int argc, char* argv[]) {
     quillmark::TMain main_window(messages);
     // A child of the main window, so that closing the main window ends the
     // program even while the box is open.
-    main_window.AboutBox =
-        new quillmark::TAboutBox(quillmark::OpenWithDesktop, &main_window);
+    main_window.UseAboutBox(
+        *new quillmark::TAboutBox(quillmark::OpenWithDesktop, &main_window));
     main_window.show();
     quillmark::ShutdownSave shutdown(main_window);
     return QApplication::exec();

@@ -10,6 +10,8 @@ class QPaintEvent;
 namespace quillmark {
 
 class OutputPane : public QPlainTextEdit {
+  Q_OBJECT
+
  public:
   explicit OutputPane(QWidget* parent = nullptr);
 

@@ -8,13 +8,13 @@ RerenderTimer::RerenderTimer(QObject* parent) : QObject(parent) {
   connect(&timer_, &QTimer::timeout, this, &RerenderTimer::expired);
 }
 
-void RerenderTimer::Enable() {
+bool RerenderTimer::IsOn() const { return timer_.isActive(); }
+
+void RerenderTimer::SwitchOn() {
   if (!timer_.isActive()) timer_.start();
 }
 
-void RerenderTimer::Disable() { timer_.stop(); }
-
-bool RerenderTimer::IsActive() const { return timer_.isActive(); }
+void RerenderTimer::SwitchOff() { timer_.stop(); }
 
 int RerenderTimer::RemainingTime() const { return timer_.remainingTime(); }
 

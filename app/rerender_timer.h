@@ -1,11 +1,11 @@
-// The re-render timer `Timer1`: a periodic 2000 ms timer that is either on or
-// off. Switching it on while it is on changes nothing, the running count goes
-// on; switching it off and on again starts a fresh count. (A plain QTimer
-// restarts its count at every start, which would let a burst of edits put the
-// render off for ever.)
+// The re-render timer `Timer1`: the window's TimerSwitch, a periodic 2000 ms
+// timer that is either on or off. Switching it on while it is on changes
+// nothing, the running count goes on; switching it off and on again starts a
+// fresh count. (A plain QTimer restarts its count at every start, which
+// would let a burst of edits put the render off for ever.)
 //
 // It never renders: its owner connects `expired` to the session's
-// TimerExpired, and the session switches it (TimerSwitch).
+// TimerExpired, and the session switches it.
 #pragma once
 
 #include <QObject>
@@ -21,15 +21,12 @@ class RerenderTimer : public QObject, public TimerSwitch {
  public:
   explicit RerenderTimer(QObject* parent = nullptr);
 
-  void Enable();
-  void Disable();
-  bool IsActive() const;
-  // Milliseconds to the next expiry; -1 while off.
+  bool IsOn() const override;
+  // Starts a fresh count when off; the running count goes on when on.
+  void SwitchOn() override;
+  void SwitchOff() override;
+  // Milliseconds left of the running count; -1 while off.
   int RemainingTime() const;
-
-  bool IsOn() const override { return IsActive(); }
-  void SwitchOn() override { Enable(); }
-  void SwitchOff() override { Disable(); }
 
  signals:
   void expired();

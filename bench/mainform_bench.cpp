@@ -9,6 +9,7 @@
 
 #include "app/Mainform.h"
 #include "app/message_display.h"
+#include "app/table_grid.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ void BM_WindowPaste(benchmark::State& state) {
   for (auto _ : state) {
     window.BitBtn1Click();
   }
-  if (window.Table->TableCell(0, 1).empty()) state.SkipWithError("no paste");
+  const auto* grid = window.findChild<quillmark::TableGrid*>("Table");
+  if (grid->TableCell(0, 1).empty()) state.SkipWithError("no paste");
   state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
 }
 BENCHMARK(BM_WindowPaste)->Arg(50)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 #include "chart/chart.h"
 #include "text/cp932.h"
 
-namespace quillmark::chart_internal {
+namespace quillmark {
 namespace {
 
 // "（1 行は 10000 バイトまで）", the limit every too-long message names.
@@ -51,4 +51,4 @@ const std::string& LegendTooLongMessage() {
   return message;
 }
 
-}  // namespace quillmark::chart_internal
+}  // namespace quillmark

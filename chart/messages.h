@@ -1,10 +1,12 @@
-// The renderer's messages for the user, in code page 932. Private to chart/.
+// The renderer's messages for the user, in code page 932: the failures that
+// RenderChart throws (chart/chart.h), and that the help lists as the user
+// sees them (help/).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace quillmark::chart_internal {
+namespace quillmark {
 
 // "'<text>' は浮動小数点数ではありません": a text that is not a number.
 std::string NotANumberMessage(std::string_view text);
@@ -18,4 +20,4 @@ const std::string& InvalidOperationMessage();  // 不正な浮動小数点数演
 std::string RowTooLongMessage(int row);
 const std::string& LegendTooLongMessage();
 
-}  // namespace quillmark::chart_internal
+}  // namespace quillmark

@@ -210,7 +210,7 @@ std::string ScientificNotation(const Decimal& d) {
 
 Extended TextToNumber(std::string_view text) {
   const std::optional<Extended> number = ParseNumber(text);
-  if (!number) throw UserError(chart_internal::NotANumberMessage(text));
+  if (!number) throw UserError(NotANumberMessage(text));
   return *number;
 }
 

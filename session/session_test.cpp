@@ -72,19 +72,36 @@ TEST(SessionTest, AFreshStartHasTheTimerOnAndNothingElse) {
 // The paste's outcomes, each from a table of one typed row and its chart.
 TEST(SessionTest, PasteReplacesTheTableOrSaysWhyNot) {
   const std::string longest(10000, 'x');
+  std::string sixty_lines;
+  for (int i = 1; i <= 60; ++i) {
+    sixty_lines += "L" + std::to_string(i) + "," + std::to_string(i) + "\n";
+  }
+  const Rows cleared = {{"", "0"}, {"", "0"}};
   const struct {
     const char* name;
     std::string pasted;
     Rows rows;  // rows 1 and 2 afterwards
     OutcomeKind kind;
-    std::string message;  // as shown, UTF-8
+    std::string message;      // as shown, UTF-8
+    Rows last = {{"", "0"}};  // row 50 afterwards
   } cases[] = {
       {"two rows",
        "A,10\r\nB,20\r\n",
        {{"A", "10"}, {"B", "20"}},
        OutcomeKind::kDone,
        ""},
-      {"nothing to paste", "", {{"", "0"}, {"", "0"}}, OutcomeKind::kDone, ""},
+      {"nothing to paste", "", cleared, OutcomeKind::kDone, ""},
+      {"sixty lines",
+       sixty_lines,
+       {{"L1", "1"}, {"L2", "2"}},
+       OutcomeKind::kDone,
+       "",
+       {{"L50", "50"}}},
+      {"the longest field, a doubled quote counted once",
+       "A,\"" + std::string(9999, 'x') + "\"\"\"",
+       {{"A", std::string(9999, 'x') + "\""}, {"", "0"}},
+       OutcomeKind::kDone,
+       ""},
       {"a line with one field",
        "A,1\nB\n",
        {{"A", "1"}, {"B", "0"}},
@@ -95,6 +112,11 @@ TEST(SessionTest, PasteReplacesTheTableOrSaysWhyNot) {
        {{"typed", "5"}, {"", "0"}},
        OutcomeKind::kError,
        "2 行目の項目が長すぎます（1 項目は 10000 バイトまで）."},
+      {"a quoted field a byte too long",
+       "A,1\nB,2\n\"C\",\"" + longest + "\"\"\"\n",
+       {{"typed", "5"}, {"", "0"}},
+       OutcomeKind::kError,
+       "3 行目の項目が長すぎます（1 項目は 10000 バイトまで）."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,6 +127,9 @@ TEST(SessionTest, PasteReplacesTheTableOrSaysWhyNot) {
     EXPECT_EQ(outcome.Kind(), c.kind);
     EXPECT_EQ(MessageOf(outcome), c.message);
     EXPECT_EQ(RowsOf(session, 2), c.rows);
+    EXPECT_EQ((Rows{{session.Table().TableCell(0, 50),
+                     session.Table().TableCell(1, 50)}}),
+              c.last);
     EXPECT_EQ(session.TimerOn(), c.kind == OutcomeKind::kDone);
     const bool changed = c.kind != OutcomeKind::kError;
     EXPECT_EQ(outcome.Changed(), changed);
@@ -165,6 +190,8 @@ TEST(SessionTest, UndoAndRedoOfThePasteOrClearBeforeAnyTyping) {
     Prepare(session, {{"A", "1"}}, "old chart");
     c.command(session);
     if (c.type_afterwards) session.EditCell(0, 1, "typed");
+    session.CentreHeaders(64, 64);  // after the command: undo leaves it
+    const std::string header = session.Table().TableCell(0, 0);
     const Rows before_undo = RowsOf(session, 1);
     const std::string pane_before_undo = session.PaneText();
     const int starts = timer.starts;
@@ -173,6 +200,7 @@ TEST(SessionTest, UndoAndRedoOfThePasteOrClearBeforeAnyTyping) {
     EXPECT_EQ(undone.Kind(), OutcomeKind::kDone);
     EXPECT_EQ(undone.Changed(), !c.type_afterwards);
     EXPECT_EQ(RowsOf(session, 1), c.after_undo);
+    EXPECT_EQ(session.Table().TableCell(0, 0), header);
     if (c.type_afterwards) {
       EXPECT_EQ(timer.starts, starts);
       continue;
@@ -185,6 +213,18 @@ TEST(SessionTest, UndoAndRedoOfThePasteOrClearBeforeAnyTyping) {
     EXPECT_EQ(RowsOf(session, 1), before_undo);
     EXPECT_EQ(session.PaneText(), pane_before_undo);
   }
+}
+
+TEST(SessionTest, UndoWithNothingKeptChangesNothing) {
+  CountingTimer timer;
+  Session session(timer);
+  Prepare(session, {{"A", "1"}});
+  const Outcome outcome = session.UndoInGrid(false);
+  EXPECT_EQ(outcome.Kind(), OutcomeKind::kDone);
+  EXPECT_FALSE(outcome.Changed());
+  EXPECT_EQ(RowsOf(session, 1), (Rows{{"A", "1"}}));
+  EXPECT_EQ(session.PaneText(), "chart");
+  EXPECT_FALSE(session.TimerOn());
 }
 
 TEST(SessionTest, TypingBeforeTheCommandIsWhatUndoBringsBack) {
@@ -397,15 +437,25 @@ TEST(SessionTest, RendersKeepTheLastValuesOfEmptiedCells) {
             "A|*****\n\n（ * １個は約1。等幅フォントでご覧ください）");
 }
 
+// The copy's text has HTML-safe spaces when chosen; the HTML beside it is
+// the same either way.
 TEST(SessionTest, CopyTextHasCrLfAndHtmlSafeSpacesWhenChosen) {
+  const std::string html =
+      "<pre style=\"font-family: 'ＭＳ ゴシック', 'MS Gothic', 'Osaka-Mono', "
+      "'IPAGothic', 'Noto Sans Mono CJK JP', monospace; white-space: pre\">"
+      "A|  x\r\n  &lt;B&gt;|</pre>";
   Session session;
-  session.SetPaneText("A|  x\n  B|");
-  EXPECT_EQ(session.CopyText(), "A|  x\r\n  B|");
+  session.SetPaneText("A|  x\n  <B>|");
+  EXPECT_EQ(session.CopyText(), "A|  x\r\n  <B>|");
+  EXPECT_EQ(Cp932ToUtf8(session.CopyHtml()), html);
   SettingsRecord options = session.Options();
   options.AsHtml = true;
   session.SetOptions(options);
-  EXPECT_EQ(session.CopyText(), "A| &nbspx\r\n&nbsp B|");
-  EXPECT_EQ(session.PaneText(), "A|  x\n  B|");
+  EXPECT_EQ(session.CopyText(), "A| &nbspx\r\n&nbsp <B>|");
+  EXPECT_EQ(Cp932ToUtf8(session.CopyHtml()), html);
+  EXPECT_EQ(session.PaneText(), "A|  x\n  <B>|");
+  session.SetPaneText("");
+  EXPECT_EQ(session.CopyText(), "");
 }
 
 // A spreadsheet's copy offers its cells as HTML beside the text: the cells
@@ -839,6 +889,72 @@ TEST(SessionTest, LoadedSettingsEndWhatUndoCanReach) {
       SettingsStore(SettingsStore::Text{"[Table]\r\n1,0=other\r\n"}), "");
   EXPECT_FALSE(session.UndoInGrid(false).Changed());
   EXPECT_EQ(session.Table().TableCell(0, 1), "other");
+}
+
+// The load sets the options as the controls would: only an entry that
+// differs from the current option runs that option's rules, the scale
+// label's and the timer's among them.
+TEST(SessionTest, ALoadRunsTheRulesOfTheOptionsItChangesOnly) {
+  const struct {
+    const char* entry;  // of section Setting, UTF-8
+    bool timer_on;
+    std::string label;  // UTF-8
+    bool manual;
+  } cases[] = {
+      {"", false, "を _ １個とする", false},
+      {"数値も記入=0", true, "を _１個とする", false},
+      {"数値も記入=1", false, "を _ １個とする", false},
+      {"単位も記入=1", true, "を _１個とする", false},
+      {"単位も記入=0", false, "を _ １個とする", false},
+      {"Scale=3", true, "を _１個とする", false},
+      {"Scale=1", false, "を _ １個とする", false},
+      {"Unit=kg", true, "を _１個とする", false},
+      {"Unit=%", false, "を _ １個とする", false},
+      {"棒の素材となる文字（半角）：=*", true, "を *１個とする", false},
+      {"棒の素材となる文字（半角）：=_", false, "を _ １個とする", false},
+      {"メーラーの折り返し幅に合わせる（自動）=0", true, "を _ １個とする",
+       true},
+      {"メーラーの折り返し幅に合わせる（自動）=1", false, "を _ １個とする",
+       false},
+      {"HTML形式でクリップボード出力=1", false, "を _ １個とする", false},
+      {"幅（半角文字数）：=12", false, "を _ １個とする", false},
+      {"FontSize=20", false, "を _ １個とする", false},
+      {"FontName=DejaVu Sans", false, "を _ １個とする", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    Session session;
+    Prepare(session, {{"A", "1"}});
+    ASSERT_FALSE(session.TimerOn());
+    session.LoadSettings(SettingsStore(SettingsStore::Text{Utf8ToCp932(
+                             std::string("[Table]\r\n1,1=5\r\n[Setting]\r\n") +
+                             c.entry + "\r\n")}),
+                         "IPAGothic");
+    EXPECT_EQ(session.TimerOn(), c.timer_on);
+    EXPECT_EQ(Cp932ToUtf8(session.ScaleLabelCaption()), c.label);
+    EXPECT_EQ(session.ScaleFieldEnabled(), c.manual);
+    EXPECT_EQ(session.WidthFieldEnabled(), !c.manual);
+    EXPECT_EQ(RowsOf(session, 2), (Rows{{"", "5"}, {"", "0"}}));
+  }
+}
+
+// A first show gives the headers with ideographic spaces; a mouse release
+// over the grid centres them on the columns' widths.
+TEST(SessionTest, HeadersStartIdeographicAndThenFollowTheColumns) {
+  Session session;
+  session.SetInitialHeaders();
+  EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 0)),
+            "\u3000    \u3000  \u3000ラベル");
+  EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(1, 0)),
+            "\u3000    \u3000数値");
+  session.CentreHeaders(133, 93);
+  EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 0)),
+            std::string(11, ' ') + "ラベル");
+  EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(1, 0)),
+            std::string(8, ' ') + "数値");
+  session.CentreHeaders(14, 20);
+  EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 0)), "ラベル");
+  EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(1, 0)), " 数値");
 }
 
 TEST(SessionTest, ACellNeverHoldsATabOrALineBreak) {

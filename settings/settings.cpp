@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "settings/option_captions.h"
+#include "settings/captions.h"
 #include "text/cp932.h"
 
 namespace quillmark {

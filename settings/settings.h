@@ -32,7 +32,7 @@ class IniDocument;
 std::string SettingsPathFor(std::string_view executable_path);
 
 // Section names and the keys of section "Setting", in code page 932. The keys
-// that are control captions are those captions (settings/option_captions.h).
+// that are control captions are those captions (settings/captions.h).
 namespace settings_keys {
 const std::string& TableSection();    // "Table"
 const std::string& SettingSection();  // "Setting"
@@ -47,6 +47,10 @@ const std::string& FontSize();  // "FontSize"
 const std::string& Scale();     // "Scale"
 const std::string& FontName();  // "FontName"
 }  // namespace settings_keys
+
+// "<path> に書き込めません", the refusal of a settings file that cannot be
+// written at `path` (as the system takes it), in code page 932.
+std::string CannotWriteMessage(std::string_view path);
 
 // The settings file, read and written one entry at a time; one store object
 // serves one load or one save. A store can also stand for a settings text
@@ -106,14 +110,14 @@ class SettingsStore {
 
   // Puts the content with every write so far in place of the file; does
   // nothing when there was no write since the last commit. Throws UserError
-  // "%s に書き込めません" (%s: the path as given, in code page 932) when the
-  // file is unreadable (see ReadWholeFile), read-only, another user's, in a
-  // refused folder, or cannot be replaced, and when the content would be
-  // over kMaxFileBytes (settings/file_replace.h), a file the reading would
-  // refuse; the file is then exactly as it was and the writes stay
-  // uncommitted. A store on an empty path, which LocateSettings gives an
-  // installed program run without a home folder, throws "設定ファイルを置く
-  // 場所がありません（ホームフォルダーが見つかりません）" instead.
+  // (CannotWriteMessage with the path as given) when the file is unreadable
+  // (see ReadWholeFile), read-only, another user's, in a refused folder, or
+  // cannot be replaced, and when the content would be over kMaxFileBytes
+  // (settings/file_replace.h), a file the reading would refuse; the file is
+  // then exactly as it was and the writes stay uncommitted. A store on an
+  // empty path, which LocateSettings gives an installed program run without
+  // a home folder, throws "設定ファイルを置く場所がありません（ホームフォルダー
+  // が見つかりません）" instead.
   // REQUIRES: the store was made on a file.
   void Commit();
 

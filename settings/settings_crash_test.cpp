@@ -83,15 +83,20 @@ std::vector<Entry> AllEntries() {
   return entries;
 }
 
-// The value of every entry as a save of `saved` leaves it.
-std::vector<std::string> ValuesOf(const Saved& saved, const std::string& path) {
-  SaveSettings(path, saved.table, saved.record);
+// The value of every entry of the file at `path`.
+std::vector<std::string> StoredValues(const std::string& path) {
   const SettingsStore store(path);
   std::vector<std::string> values;
   for (const auto& [section, key] : AllEntries()) {
     values.push_back(store.ReadText(section, key, "(missing)"));
   }
   return values;
+}
+
+// The value of every entry as a save of `saved` leaves it.
+std::vector<std::string> ValuesOf(const Saved& saved, const std::string& path) {
+  SaveSettings(path, saved.table, saved.record);
+  return StoredValues(path);
 }
 
 // Saves a and b in turn until killed, writing one byte to `done` after each
@@ -117,7 +122,6 @@ TEST(SettingsCrash, AKilledSaveLeavesTheOldOrTheNewSaveWhole) {
   const auto start = std::chrono::steady_clock::now();
   const std::vector<std::string> a_values = ValuesOf(a, path);
   const auto one_save = std::chrono::steady_clock::now() - start;
-  const std::vector<Entry> entries = AllEntries();
 
   // Each kill waits for 0, 1 or 2 finished saves of its child (a, then b),
   // then lands at a random moment of the save under way, at most one save's
@@ -149,12 +153,7 @@ TEST(SettingsCrash, AKilledSaveLeavesTheOldOrTheNewSaveWhole) {
     ::close(done[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
 
-    const SettingsStore store(path);
-    std::vector<std::string> values;
-    values.reserve(entries.size());
-    for (const auto& [section, key] : entries) {
-      values.push_back(store.ReadText(section, key, "(missing)"));
-    }
+    const std::vector<std::string> values = StoredValues(path);
     ASSERT_TRUE(values == a_values || values == b_values)
         << "kill " << kill << " left a file that is neither save";
     whole_a += values == a_values;
@@ -201,7 +200,6 @@ void SaveTogether(bool own_pid_namespaces) {
   const Saved b = Variant(std::string(20000, 'b'), ".5");
   const std::vector<std::string> b_values = ValuesOf(b, path);
   const std::vector<std::string> a_values = ValuesOf(a, path);
-  const std::vector<Entry> entries = AllEntries();
   constexpr int kRounds = 100;
 
   int go[2], done[2];
@@ -258,12 +256,7 @@ void SaveTogether(bool own_pid_namespaces) {
       }
       failed_saves += outcome != 'y';
     }
-    const SettingsStore store(path);
-    std::vector<std::string> values;
-    values.reserve(entries.size());
-    for (const auto& [section, key] : entries) {
-      values.push_back(store.ReadText(section, key, "(missing)"));
-    }
+    const std::vector<std::string> values = StoredValues(path);
     ASSERT_TRUE(values == a_values || values == b_values)
         << "round " << round << " left a file that is neither save";
     rounds_with_a += values == a_values;

@@ -58,14 +58,17 @@ void SettingsStore::WriteText(std::string_view section, std::string_view key,
   uncommitted_ = true;
 }
 
+std::string CannotWriteMessage(std::string_view path) {
+  return Utf8ToCp932(std::string(path) + " に書き込めません");
+}
+
 void SettingsStore::Commit() {
-  static const std::string kCannotWrite = Utf8ToCp932(" に書き込めません");
   static const std::string kNoPlace = Utf8ToCp932(
       "設定ファイルを置く場所がありません（ホームフォルダーが見つかりません）");
   if (!uncommitted_) return;
   if (file_->path.empty()) throw UserError(kNoPlace);
   if (file_unreadable_ || !ReplaceFileContent(*file_, Document().Content())) {
-    throw UserError(Utf8ToCp932(file_->path) + kCannotWrite);
+    throw UserError(CannotWriteMessage(file_->path));
   }
   uncommitted_ = false;
 }

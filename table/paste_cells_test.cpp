@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "table/paste_test_support.h"
 #include "table/paste_text.h"
 #include "testsupport/temp_folder.h"
 #include "text/cp932.h"
@@ -14,7 +15,11 @@
 namespace quillmark {
 namespace {
 
-using Rows = std::vector<std::pair<std::string, std::string>>;
+using paste_test::ExpectFieldRefusal;
+using paste_test::ExpectRows;
+using paste_test::FilledTable;
+using paste_test::NumberedRows;
+using paste_test::Rows;
 
 TableRows NumberedCells(int count, int single_cell_row = 0) {
   TableRows rows;
@@ -26,25 +31,6 @@ TableRows NumberedCells(int count, int single_cell_row = 0) {
     }
   }
   return rows;
-}
-
-Rows NumberedRows(int count) {
-  Rows rows;
-  for (int i = 1; i <= count; ++i) {
-    rows.emplace_back("L" + std::to_string(i), std::to_string(i));
-  }
-  return rows;
-}
-
-// Every cell written beforehand, so that each case also shows the clear and
-// that the header row is left alone.
-DataTable FilledTable() {
-  DataTable table;
-  for (int row = 0; row <= DataTable::kLastRow; ++row) {
-    table.TableCell(0, row, "old label");
-    table.TableCell(1, row, "old value");
-  }
-  return table;
 }
 
 struct FillCase {
@@ -102,15 +88,7 @@ TEST(FillTableFromCells, FollowsTheRulesOfThePasteWithCellsForFields) {
       EXPECT_EQ(e.what(), PasteFailureMessage());
     }
     EXPECT_EQ(failed, c.fails);
-    EXPECT_EQ(table.TableCell(0, 0), "old label");
-    EXPECT_EQ(table.TableCell(1, 0), "old value");
-    for (int row = 1; row <= DataTable::kLastRow; ++row) {
-      const bool named = row <= static_cast<int>(c.rows.size());
-      EXPECT_EQ(table.TableCell(0, row), named ? c.rows[row - 1].first : "")
-          << "row " << row;
-      EXPECT_EQ(table.TableCell(1, row), named ? c.rows[row - 1].second : "0")
-          << "row " << row;
-    }
+    ExpectRows(table, c.rows);
   }
 }
 
@@ -163,23 +141,10 @@ TEST(FillTableFromCells,
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DataTable table = FilledTable();
-    std::string refusal;
-    try {
+    ExpectFieldRefusal(c.refused_row, [&](DataTable& table) {
       CheckPastedCells(c.cells);
       FillTableFromCells(table, c.cells);
-    } catch (const UserError& e) {
-      refusal = e.what();
-    }
-    if (c.refused_row == 0) {
-      EXPECT_EQ(refusal, "");
-      continue;
-    }
-    EXPECT_EQ(Cp932ToUtf8(refusal),
-              std::to_string(c.refused_row) +
-                  " 行目の項目が長すぎます（1 項目は 10000 バイトまで）");
-    EXPECT_EQ(table.TableCell(0, 1), "old label");
-    EXPECT_EQ(table.TableCell(1, 50), "old value");
+    });
   }
 }
 

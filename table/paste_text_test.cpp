@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "table/paste_test_support.h"
 #include "text/cp932.h"
 #include "text/user_error.h"
 
@@ -13,7 +14,11 @@ namespace quillmark {
 namespace {
 
 using namespace std::string_literals;
-using Rows = std::vector<std::pair<std::string, std::string>>;
+using paste_test::ExpectFieldRefusal;
+using paste_test::ExpectRows;
+using paste_test::FilledTable;
+using paste_test::NumberedRows;
+using paste_test::Rows;
 
 std::string Lines(int count, int line_without_separator = 0) {
   std::string text;
@@ -24,14 +29,6 @@ std::string Lines(int count, int line_without_separator = 0) {
     text += "\r\n";
   }
   return text;
-}
-
-Rows NumberedRows(int count) {
-  Rows rows;
-  for (int i = 1; i <= count; ++i) {
-    rows.emplace_back("L" + std::to_string(i), std::to_string(i));
-  }
-  return rows;
 }
 
 struct PasteCase {
@@ -101,29 +98,6 @@ std::vector<PasteCase> PasteCases() {
   };
 }
 
-// Every cell written beforehand, so that each case also shows the clear and
-// that the header row is left alone.
-DataTable FilledTable() {
-  DataTable table;
-  for (int row = 0; row <= DataTable::kLastRow; ++row) {
-    table.TableCell(0, row, "old label");
-    table.TableCell(1, row, "old value");
-  }
-  return table;
-}
-
-void ExpectRows(const DataTable& table, const Rows& rows, const char* name) {
-  EXPECT_EQ(table.TableCell(0, 0), "old label") << name;
-  EXPECT_EQ(table.TableCell(1, 0), "old value") << name;
-  for (int row = 1; row <= DataTable::kLastRow; ++row) {
-    const bool named = row <= static_cast<int>(rows.size());
-    EXPECT_EQ(table.TableCell(0, row), named ? rows[row - 1].first : "")
-        << name << ", row " << row;
-    EXPECT_EQ(table.TableCell(1, row), named ? rows[row - 1].second : "0")
-        << name << ", row " << row;
-  }
-}
-
 void ExpectPaste(const PasteCase& c) {
   DataTable table = FilledTable();
   bool failed = false;
@@ -134,7 +108,8 @@ void ExpectPaste(const PasteCase& c) {
     EXPECT_EQ(e.what(), PasteFailureMessage()) << c.name;
   }
   EXPECT_EQ(failed, c.fails) << c.name;
-  ExpectRows(table, c.rows, c.name);
+  SCOPED_TRACE(c.name);
+  ExpectRows(table, c.rows);
 }
 
 TEST(Paste, FillsRowsAndFailsOnLinesWithFewerThanTwoFields) {
@@ -244,23 +219,12 @@ TEST(Paste, RefusesAFieldLongerThanAChartLineBeforeAnythingChanges) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DataTable table = FilledTable();
-    std::string refusal;
-    try {
+    ExpectFieldRefusal(c.refused_line, [&](DataTable& table) {
       CheckPastedFields(c.pasted);
       FillTableFromText(table, c.pasted);
-    } catch (const UserError& e) {
-      refusal = e.what();
-    }
-    if (c.refused_line == 0) {
-      EXPECT_EQ(refusal, "");
-      continue;
-    }
-    EXPECT_EQ(Cp932ToUtf8(refusal),
-              std::to_string(c.refused_line) +
-                  " 行目の項目が長すぎます（1 項目は 10000 バイトまで）");
-    EXPECT_EQ(table.TableCell(0, 1), "old label");
-    EXPECT_EQ(table.TableCell(1, 50), "old value");
+    });
+    if (c.refused_line == 0) continue;
+    // The fill alone checks as much.
     DataTable untouched = FilledTable();
     EXPECT_THROW(FillTableFromText(untouched, c.pasted), UserError);
     EXPECT_EQ(untouched.TableCell(0, 1), "old label");

@@ -12,36 +12,40 @@ namespace quillmark {
 namespace {
 
 // `before` + the path + `after`, in code page 932.
-UserError FileError(std::string_view before, std::string_view path,
-                    std::string_view after = {}) {
+std::string FileMessage(std::string_view before, std::string_view path,
+                        std::string_view after = {}) {
   std::string message(before);
   message += path;
   message += after;
-  return UserError(Utf8ToCp932(message));
-}
-
-UserError FolderError(const std::string& path) {
-  return FileError("フォルダー ", path, " は読み込めません");
-}
-UserError NotAFileError(const std::string& path) {
-  return FileError("", path, " は普通のファイルではないため読み込めません");
-}
-UserError UnreadableError(const std::string& path) {
-  return FileError("ファイル ", path, " を読み込めません");
-}
-UserError EmptyError(std::string_view path) {
-  return FileError("ファイル ", path, " は空です");
-}
-UserError Utf16Error(std::string_view path) {
-  return FileError("ファイル ", path,
-                   " は UTF-16 のため読み込めません（UTF-8 かシフト JIS "
-                   "で保存してください）");
+  return Utf8ToCp932(message);
 }
 
 }  // namespace
 
 bool StartsWithUtf16ByteOrderMark(std::string_view bytes) {
   return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+std::string FolderMessage(std::string_view path) {
+  return FileMessage("フォルダー ", path, " は読み込めません");
+}
+
+std::string NotAFileMessage(std::string_view path) {
+  return FileMessage("", path, " は普通のファイルではないため読み込めません");
+}
+
+std::string UnreadableMessage(std::string_view path) {
+  return FileMessage("ファイル ", path, " を読み込めません");
+}
+
+std::string EmptyFileMessage(std::string_view path) {
+  return FileMessage("ファイル ", path, " は空です");
+}
+
+std::string Utf16FileMessage(std::string_view path) {
+  return FileMessage("ファイル ", path,
+                     " は UTF-16 のため読み込めません（UTF-8 かシフト JIS "
+                     "で保存してください）");
 }
 
 std::string SizeLimitText(std::size_t bytes) {
@@ -59,6 +63,11 @@ std::string TooLargeMessage(std::string_view subject, std::size_t limit) {
          Utf8ToCp932("は大きすぎます（" + SizeLimitText(limit) + " まで）");
 }
 
+std::string NulByteMessage(std::string_view subject, std::size_t line) {
+  return std::string(subject) + Utf8ToCp932("の " + std::to_string(line) +
+                                            " 行目に NUL バイトがあります");
+}
+
 std::optional<std::string> InputRefusal(std::string_view subject,
                                         std::string_view bytes) {
   if (bytes.size() > kMaxInputBytes) {
@@ -66,9 +75,7 @@ std::optional<std::string> InputRefusal(std::string_view subject,
   }
   const std::size_t nul = bytes.find('\0');
   if (nul == std::string_view::npos) return std::nullopt;
-  return std::string(subject) +
-         Utf8ToCp932("の " + std::to_string(LineNumberAt(bytes, nul)) +
-                     " 行目に NUL バイトがあります");
+  return NulByteMessage(subject, LineNumberAt(bytes, nul));
 }
 
 std::string ReadTextFile(const std::string& path) {
@@ -78,16 +85,16 @@ std::string ReadTextFile(const std::string& path) {
       CheckTextFileBytes(path, read.bytes);
       return std::move(read.bytes);
     case BoundedRead::Result::kFolder:
-      throw FolderError(path);
+      throw UserError(FolderMessage(path));
     case BoundedRead::Result::kNotAFile:
-      throw NotAFileError(path);
+      throw UserError(NotAFileMessage(path));
     case BoundedRead::Result::kTooLarge:
       throw UserError(TooLargeMessage(FileSubject(path), kMaxInputBytes));
     case BoundedRead::Result::kMissing:
     case BoundedRead::Result::kUnreadable:
       break;
   }
-  throw UnreadableError(path);
+  throw UserError(UnreadableMessage(path));
 }
 
 // Refuses what a paste could only lose or garble. An empty file and UTF-16
@@ -97,8 +104,9 @@ void CheckTextFileBytes(std::string_view name, std::string_view bytes) {
   if (bytes.size() > kMaxInputBytes) {
     throw UserError(TooLargeMessage(subject, kMaxInputBytes));
   }
-  if (bytes.empty()) throw EmptyError(name);
-  if (StartsWithUtf16ByteOrderMark(bytes)) throw Utf16Error(name);
+  if (bytes.empty()) throw UserError(EmptyFileMessage(name));
+  if (StartsWithUtf16ByteOrderMark(bytes))
+    throw UserError(Utf16FileMessage(name));
   if (std::optional<std::string> refusal = InputRefusal(subject, bytes)) {
     throw UserError(*refusal);
   }

@@ -32,10 +32,23 @@ std::string StandardInputSubject();
 // "<subject>は大きすぎます（<limit> まで）", the limit as SizeLimitText gives
 // it.
 std::string TooLargeMessage(std::string_view subject, std::size_t limit);
+// "<subject>の <line> 行目に NUL バイトがあります".
+std::string NulByteMessage(std::string_view subject, std::size_t line);
+
+// The refusals of a file that names it by `path` (UTF-8, as the system or
+// the browser gives it): "フォルダー %s は読み込めません", "%s
+// は普通のファイルではないため読み込めません", "ファイル %s を読み込めません",
+// "ファイル %s は空です" and "ファイル %s は UTF-16 のため読み込めません（UTF-8
+// かシフト JIS で保存してください）".
+std::string FolderMessage(std::string_view path);
+std::string NotAFileMessage(std::string_view path);
+std::string UnreadableMessage(std::string_view path);
+std::string EmptyFileMessage(std::string_view path);
+std::string Utf16FileMessage(std::string_view path);
 
 // The refusal of a text whose bytes have been read already, or nothing when
 // a paste can take it: larger than kMaxInputBytes (TooLargeMessage), or
-// holding a NUL byte ("<subject>の N 行目に NUL バイトがあります", lines cut
+// holding a NUL byte (NulByteMessage with the line of the first, lines cut
 // as LineNumberAt cuts them), where a paste would silently cut it short.
 // The reader hands over at most kMaxInputBytes + 1 bytes, enough to tell a
 // text too large.
@@ -46,14 +59,16 @@ std::optional<std::string> InputRefusal(std::string_view subject,
 // it), for FileTextToCp932 to take as UTF-8 or code page 932. The type is
 // checked before the file is opened, and the open never waits, so a FIFO or
 // a device neither blocks nor is read. Throws UserError naming the path when
-// `path` is a folder, is not a plain file, cannot be opened or read, and for
-// what CheckTextFileBytes refuses.
+// `path` is a folder (FolderMessage), is not a plain file (NotAFileMessage),
+// is larger than kMaxInputBytes (TooLargeMessage), cannot be opened or read
+// (UnreadableMessage), and for what CheckTextFileBytes refuses.
 std::string ReadTextFile(const std::string& path);
 
 // The refusals of a file whose bytes have been read already (a file dropped
 // on the page, named `name`), as UserError: those of InputRefusal, and for
 // content that is no text to paste, an empty file ("ファイル %s は空です")
-// and a file that starts with a UTF-16 byte order mark.
+// and a file that starts with a UTF-16 byte order mark (EmptyFileMessage,
+// Utf16FileMessage).
 void CheckTextFileBytes(std::string_view name, std::string_view bytes);
 
 // True when `bytes` start with a UTF-16 byte order mark (FF FE or FE FF),

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "session/session.h"
+#include "settings/captions.h"
 #include "settings/file_replace.h"
-#include "settings/option_captions.h"
 #include "settings/settings.h"
 #include "text/cp932.h"
 #include "text/error_display.h"

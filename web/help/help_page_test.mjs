@@ -14,21 +14,12 @@ import { pathToFileURL } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
+import { columns, fontsLoaded, readHelp } from './help_reading.mjs';
+
 const site = resolve(process.argv[2]);
 const helpFile = process.argv[3];
 const siteUrl = pathToFileURL(site).href + '/';
 const profile = mkdtempSync(join(tmpdir(), 'quillmark-help-'));
-
-// The columns of a line in code page 932: one for ASCII and the half-width
-// katakana, two for every other character the examples hold.
-function columns(line) {
-  let count = 0;
-  for (const character of line) {
-    const code = character.codePointAt(0);
-    count += code < 0x80 || (code >= 0xff61 && code <= 0xff9f) ? 1 : 2;
-  }
-  return count;
-}
 
 let context;
 let opened;
@@ -43,34 +34,9 @@ before(async () => {
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
   await page.goto(siteUrl + helpFile);
-  opened = await page.evaluate(async () => {
-    await document.fonts.ready;
-    const links = [...document.querySelectorAll('a[href]')].map((a) => a.getAttribute('href'));
-    const probe = document.createElement('span');
-    probe.style.whiteSpace = 'pre';
-    const half = (() => {
-      document.querySelector('pre').append(probe);
-      probe.textContent = 'A'.repeat(100);
-      return probe.getBoundingClientRect().width / 100;
-    })();
-    const lines = [];
-    for (const pre of document.querySelectorAll('pre')) {
-      for (const line of pre.textContent.split('\n').filter((text) => text && !text.includes('\t'))) {
-        probe.textContent = line;
-        pre.append(probe);
-        lines.push({ line, width: probe.getBoundingClientRect().width });
-      }
-    }
-    probe.remove();
-    return {
-      faces: [...document.fonts].map((face) => face.status),
-      anchors: links.filter((href) => href.startsWith('#'))
-        .filter((href) => !document.getElementById(href.slice(1))),
-      files: links.filter((href) => !href.startsWith('#')),
-      half,
-      lines,
-    };
-  });
+  await page.waitForFunction(fontsLoaded);
+  opened = await page.evaluate(readHelp);
+  opened.faces = await page.evaluate(() => [...document.fonts].map((face) => face.status));
   opened.requests = requests;
   await page.close();
 });

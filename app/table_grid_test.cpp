@@ -1,4 +1,4 @@
-#include "table/table_grid.h"
+#include "app/table_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +151,25 @@ TEST_F(TableGridTest, EveryKeyReleaseIsReportedOnce) {
   QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a", true);
   QApplication::sendEvent(Editor(), &repeat);
   EXPECT_EQ(released.count(), 3);
+}
+
+// Enter, Space or Esc that closes a message box: its press went to the box,
+// and its release, which reaches the grid, is no key of the grid's. Were it
+// one, the render that showed the box would run again 2 s later, and again.
+// A key pressed in one cell's editor and released in the next one's (Tab
+// moves the editor) is the grid's all the same.
+TEST_F(TableGridTest, AReleaseWithoutItsPressIsNoKeyOfTheGrids) {
+  QSignalSpy released(grid_.get(), &TableGrid::keyReleased);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) {
+    QTest::keyRelease(Editor(), key);
+    QTest::keyRelease(grid_.get(), key);
+  }
+  EXPECT_EQ(released.count(), 0);
+  QLineEdit* const first = Editor();
+  QTest::keyPress(first, Qt::Key_Tab);
+  ASSERT_NE(Editor(), first);
+  QTest::keyRelease(Editor(), Qt::Key_Tab);
+  EXPECT_EQ(released.count(), 1);
 }
 
 TEST_F(TableGridTest,

@@ -1,4 +1,4 @@
-#include "table/table_grid.h"
+#include "app/table_grid.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
