@@ -497,12 +497,18 @@ TEST(SessionTest, APasteThatFindsNoTextKeepsTheTableAndSaysSo) {
     std::string label;  // row 1's afterwards
   } cases[] = {
       {"nothing offered", {"", ""}, OutcomeKind::kNotice, "typed"},
-      {"HTML without a table", {"", "<p><img src=x></p>"}, OutcomeKind::kNotice,
+      {"HTML without a table",
+       {"", "<p><img src=x></p>"},
+       OutcomeKind::kNotice,
        "typed"},
-      {"a text that ends at once", {std::string(1, '\0') + "A,1", ""},
-       OutcomeKind::kNotice, "typed"},
-      {"a table and no text", {"", "<table><td>B<td>2</table>"},
-       OutcomeKind::kDone, "B"},
+      {"a text that ends at once",
+       {std::string(1, '\0') + "A,1", ""},
+       OutcomeKind::kNotice,
+       "typed"},
+      {"a table and no text",
+       {"", "<table><td>B<td>2</table>"},
+       OutcomeKind::kDone,
+       "B"},
       {"a line break", {"\n", ""}, OutcomeKind::kNotice, ""},
   };
   for (const auto& c : cases) {
@@ -806,7 +812,8 @@ TEST(SessionTest, AnOpenedSettingsFileReplacesTheTableOrIsRefused) {
        OutcomeKind::kError, "ファイル a.INI は大きすぎます（16 MiB まで）.",
        "kept", "5"},
       {"UTF-16", std::string("\xFF\xFE[\0T\0", 6), OutcomeKind::kError,
-       "ファイル a.INI は UTF-16 のため設定ファイルとして読み込めません（シフト "
+       "ファイル a.INI は UTF-16 "
+       "のため設定ファイルとして読み込めません（シフト "
        "JIS で保存してください）.",
        "kept", "5"},
       {"a NUL byte", file + std::string(1, '\0'), OutcomeKind::kError,

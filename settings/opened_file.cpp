@@ -13,8 +13,8 @@ namespace quillmark {
 namespace {
 
 std::string NotASettingsFile(std::string_view name, std::string_view why) {
-  return FileSubject(name) +
-         Utf8ToCp932("は設定ファイルではありません（" + std::string(why) + "）");
+  return FileSubject(name) + Utf8ToCp932("は設定ファイルではありません（" +
+                                         std::string(why) + "）");
 }
 
 // The load itself decides, on a table and a record of its own.
@@ -38,11 +38,9 @@ std::optional<std::string> OpenedFileRefusal(std::string_view name,
                "は UTF-16 のため設定ファイルとして読み込めません（シフト JIS "
                "で保存してください）");
   }
-  if (const std::size_t nul = cp932.find('\0');
-      nul != std::string_view::npos) {
-    return NotASettingsFile(
-        name, std::to_string(LineNumberAt(cp932, nul)) +
-                  " 行目に NUL バイトがあります");
+  if (const std::size_t nul = cp932.find('\0'); nul != std::string_view::npos) {
+    return NotASettingsFile(name, std::to_string(LineNumberAt(cp932, nul)) +
+                                      " 行目に NUL バイトがあります");
   }
   if (!HoldsAnEntryTheLoadReads(cp932)) {
     return NotASettingsFile(name, "[Table] と [Setting] の項目がありません");
