@@ -135,7 +135,8 @@ engineTest('when two windows both have edits, the later write wins and the other
   await typeInto(loser, 'label-4', 'Nara');
   await waitForNotice(winner, replacedNotice, 'the notice of the window written over now');
   await waitForGrid(winner, [...typed, [winnerLabel, '0']]);
-  const kept = await keptItem(loser);
-  assert.ok(kept.includes(labelEntry(3, loserLabel)) && kept.includes(labelEntry(4, 'Nara')),
-      'the rows written back');
+  // The first key's write may come before the last key's.
+  await loser.waitFor(entries => entries.every(entry =>
+    (localStorage.getItem('quillmark.INI') ?? '').includes(entry)),
+  [labelEntry(3, loserLabel), labelEntry(4, 'Nara')], { what: 'the rows written back' });
 });

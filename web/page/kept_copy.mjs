@@ -8,12 +8,12 @@
 // stays a settings file the desktop reads.
 //
 // What a tab does with it, so that no tab loses another's work:
-// - It writes only after an edit of its own: half a second after the last
-//   one, or at once when the page is hidden or left with that edit not yet
-//   written. Nothing else writes: opening, hiding or leaving a tab that
-//   changed nothing never does. Each write is one setItem, made on the
-//   write the tab's screen comes from (its own last write, or the last one
-//   it took).
+// - It writes only after an edit of its own: half a second after the first
+//   edit not yet written, so that steady typing is kept as it goes, or at
+//   once when the page is hidden or left with an edit not yet written.
+//   Nothing else writes: opening, hiding or leaving a tab that changed
+//   nothing never does. Each write is one setItem, made on the write the
+//   tab's screen comes from (its own last write, or the last one it took).
 // - A tab's rows count as unsaved while it has an edit not yet written, and
 //   from the moment another tab's write replaced its own last write without
 //   being made on it, until its own next write.
@@ -120,11 +120,11 @@ export class KeptCopy {
     this.#session.loadSettingsText(kept.text);
   }
 
-  // An edit of this tab's own: written half a second after the last one.
+  // An edit of this tab's own: written, with any others made meanwhile,
+  // half a second after the first edit not yet written.
   edited() {
     this.#edited = true;
-    this.#window.clearTimeout(this.#timer);
-    this.#timer = this.#window.setTimeout(() => this.#write(), writeDelayMs);
+    if (!this.#timer) this.#timer = this.#window.setTimeout(() => this.#write(), writeDelayMs);
   }
 
   // Writes the edit not yet written, if there is one.

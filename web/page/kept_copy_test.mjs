@@ -139,16 +139,17 @@ test('a tab that changed nothing never writes: not when hidden, not when left', 
   assert.equal(profile.writes, 0);
 });
 
-test('an edit is written half a second after the last one, or at once when the page is hidden', () => {
+test('edits are written half a second after the first one, or at once when the page is hidden',
+    () => {
   const profile = new Profile();
   const tab = profile.open('a');
   tab.type('A');
   profile.clock.tick(400);
   tab.type('AB');
-  profile.clock.tick(499);
+  profile.clock.tick(99);
   assert.equal(profile.writes, 0);
   profile.clock.tick(1);
-  assert.equal(profile.writes, 1);
+  assert.equal(profile.writes, 1, 'steady typing is kept as it goes');
   assert.equal(parseKept(profile.items.get(storageKey)).text, '[Table]\r\n1,0=AB\r\n');
   tab.type('ABC');
   tab.hide();
