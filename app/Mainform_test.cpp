@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFontDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -460,6 +461,39 @@ TEST_F(TMainTest, ThePasteButtonPastesWhatTheClipboardOffers) {
     EXPECT_EQ(Editor().toPlainText(), QString());
     EXPECT_EQ(messages_.notices, c.notices);
     EXPECT_TRUE(messages_.errors.empty());
+  }
+}
+
+// A clipboard that holds no text, nothing at all or an image alone, gives
+// the paste nothing: the table, the pane and the timer stay, and the
+// notice says why.
+TEST_F(TMainTest, ThePasteButtonWithNoTextOnTheClipboardKeepsTheTable) {
+  const struct {
+    const char* name;
+    std::function<void()> fill;
+  } clipboards[] = {
+      {"nothing", [] { QGuiApplication::clipboard()->clear(); }},
+      {"an image alone",
+       [] {
+         auto* data = new QMimeData;
+         data->setImageData(QImage(2, 2, QImage::Format_RGB32));
+         QGuiApplication::clipboard()->setMimeData(data);
+       }},
+  };
+  for (const auto& clipboard : clipboards) {
+    SCOPED_TRACE(clipboard.name);
+    Restart();
+    PasteRows("typed,1\n");
+    Editor().setPlainText("chart");
+    Timer1().SwitchOff();
+    messages_.notices.clear();
+    clipboard.fill();
+    Button("BitBtn1").click();
+    EXPECT_EQ(messages_.notices,
+              std::vector<std::string>{"クリップボードに文字がありません"});
+    EXPECT_EQ(Shown(0, 1), "typed");
+    EXPECT_EQ(Editor().toPlainText(), QString("chart"));
+    EXPECT_FALSE(Timer1().IsOn());
   }
 }
 

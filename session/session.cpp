@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "export/export.h"
-#include "settings/file_replace.h"
+#include "settings/opened_file.h"
 #include "table/grid_headers.h"
 #include "table/html_table.h"
 #include "table/paste_cells.h"
@@ -30,6 +30,11 @@ bool ChangeHandlerRuns(const SettingsRecord& before,
   return before.Material != after.Material || before.Unit != after.Unit ||
          before.Scale != after.Scale || before.WriteNum != after.WriteNum ||
          before.WriteUnit != after.WriteUnit;
+}
+
+// An offer a paste finds no text in: it would only empty the table.
+bool OffersNoText(const Offered& offered) {
+  return offered.text.empty() || offered.text.front() == '\0';
 }
 
 bool IsDataCell(int column, int row) {
@@ -67,7 +72,7 @@ void Session::EditCell(int column, int row, std::string text) {
     if (byte == '\t' || byte == '\r' || byte == '\n') byte = ' ';
   }
   table_.TableCell(column, row, std::move(text));
-  undo_.Forget();
+  ForgetUndo();
 }
 
 void Session::KeyReleasedInGrid() {
@@ -99,8 +104,15 @@ Outcome Session::Paste(std::string_view cp932) {
 }
 
 Outcome Session::Paste(const Offered& offered) {
+  return PasteOffered(
+      offered,
+      Outcome::Notice(Utf8ToCp932("クリップボードに文字がありません"), false));
+}
+
+Outcome Session::PasteOffered(const Offered& offered, Outcome without_text) {
   std::u32string replaced = CharactersWithoutCp932Form(offered.text);
   const std::optional<TableRows> rows = ReadHtmlTable(offered.html);
+  if (!rows && OffersNoText(offered)) return without_text;
   if (!rows) {
     return Paste(Utf8ToCp932(offered.text)).Replacing(std::move(replaced));
   }
@@ -130,8 +142,7 @@ bool Session::DropReadsFile(std::size_t files) { return files == 1; }
 Outcome Session::Drop(const Dropped& dropped) {
   if (dropped.files > 1) return Outcome::Error(OneFileAtATimeMessage());
   if (!DropReadsFile(dropped.files)) {
-    if (dropped.offered.text.empty()) return Outcome::Done(false);
-    return Paste(dropped.offered);
+    return PasteOffered(dropped.offered, Outcome::Done(false));
   }
   try {
     if (dropped.file_bytes) {
@@ -158,7 +169,7 @@ Outcome Session::PasteIntoCell(int column, int row, const Offered& offered) {
   } catch (const UserError& refusal) {
     return Outcome::Error(refusal.what());
   }
-  undo_.Keep(std::move(before));
+  KeepForUndo(std::move(before));
   SwitchTimerOn();
   return Outcome::Done(true).Replacing(
       CharactersWithoutCp932Form(offered.text));
@@ -177,11 +188,21 @@ Outcome Session::UndoInGrid(bool editor_has_typing) {
   const TableState kept = undo_.SwapWith(TableState::Of(table_, pane_));
   kept.WriteRowsTo(table_);
   pane_ = kept.pane;
+  if (undo_options_) {
+    SettingsRecord current = options_;
+    ApplyOptions(*undo_options_);
+    undo_options_ = std::move(current);
+  }
   SwitchTimerOn();
   return Outcome::Done(true);
 }
 
 void Session::SetOptions(const SettingsRecord& options) {
+  if (undo_options_ && !(options == options_)) ForgetUndo();
+  ApplyOptions(options);
+}
+
+void Session::ApplyOptions(const SettingsRecord& options) {
   const bool change_handler = ChangeHandlerRuns(options_, options);
   const bool mode_changed = options_.AutoScale != options.AutoScale;
   options_ = options;
@@ -230,17 +251,20 @@ std::string Session::ChartOutput() const {
 
 void Session::LoadSettings(const SettingsStore& store,
                            std::string_view current_font_name) {
-  SetOptions(quillmark::LoadSettings(store, table_, current_font_name));
+  ForgetUndo();
+  ApplyOptions(quillmark::LoadSettings(store, table_, current_font_name));
 }
 
 Outcome Session::OpenSettingsFile(std::string_view name,
                                   std::string_view cp932) {
-  if (cp932.size() > kMaxFileBytes) {
-    return Outcome::Error(TooLargeMessage(FileSubject(name), kMaxFileBytes));
+  if (std::optional<std::string> refusal = OpenedFileRefusal(name, cp932)) {
+    return Outcome::Error(*refusal);
   }
-  const std::string current_font_name = options_.FontName;
+  TableState before = TableState::Of(table_, pane_);
+  SettingsRecord options_before = options_;
   LoadSettings(SettingsStore(SettingsStore::Text{std::string(cp932)}),
-               current_font_name);
+               options_before.FontName);
+  KeepForUndo(std::move(before), std::move(options_before));
   return Outcome::Done(true);
 }
 
@@ -257,6 +281,17 @@ void Session::SwitchTimerOff() {
   if (timer_.IsOn()) timer_.SwitchOff();
 }
 
-void Session::KeepForUndo() { undo_.Keep(TableState::Of(table_, pane_)); }
+void Session::KeepForUndo() { KeepForUndo(TableState::Of(table_, pane_)); }
+
+void Session::KeepForUndo(TableState state,
+                          std::optional<SettingsRecord> options) {
+  undo_.Keep(std::move(state));
+  undo_options_ = std::move(options);
+}
+
+void Session::ForgetUndo() {
+  undo_.Forget();
+  undo_options_.reset();
+}
 
 }  // namespace quillmark

@@ -1,7 +1,7 @@
 // What one window, or one page, works on, and every rule of what its
 // handlers do with it: the data table, the options record, the renderer's
-// last values, the one-level undo of a paste or a clear, the output pane's
-// text and the re-render timer's state.
+// last values, the one-level undo of a paste, a clear or an opened settings
+// file, the output pane's text and the re-render timer's state.
 //
 // No user interface and no clock: a front end turns its controls' events
 // into the calls below and shows what they return, and its periodic 2000 ms
@@ -126,7 +126,11 @@ class Session {
   // The paste of what the clipboard or a drop offers: the cells of the
   // HTML's first table when it has one (ReadHtmlTable, FillTableFromCells),
   // else the text, each as Paste(cp932) pastes it. The outcome names the
-  // characters of the text that became "?".
+  // characters of the text that became "?". An offer with no table and no
+  // text before its first NUL byte (the clipboard holds no text, or the
+  // browser handed none over) changes nothing, the undo slot and the timer
+  // included: kNotice "クリップボードに文字がありません", unchanged. So a
+  // paste that has nothing to give never empties the table.
   Outcome Paste(const Offered& offered);
 
   // The paste of a text file's bytes: taken as UTF-8 when they are
@@ -139,8 +143,9 @@ class Session {
   // (OneFileAtATimeMessage). One file is read and checked (ReadTextFile, or
   // CheckTextFileBytes for the bytes the page read), a refusal being the
   // outcome's error, and pasted as PasteFile pastes it. Without a file, a
-  // text is pasted with the HTML beside it, as Paste(offered); an empty one
-  // changes nothing. A refusal changes nothing, the undo slot included.
+  // text is pasted with the HTML beside it, as Paste(offered); a drop with
+  // no text and no table in it changes nothing and says nothing. A refusal
+  // changes nothing, the undo slot included.
   Outcome Drop(const Dropped& dropped);
   // True when a drop of `files` files reads its file, so that the page
   // reads the bytes of only such a drop.
@@ -163,9 +168,10 @@ class Session {
   // Ctrl+Z in the grid. What was typed into the open cell editor is undone
   // first, by the editor itself: while it has typing of its own
   // (`editor_has_typing`), the outcome is kCellEditor. Otherwise the data
-  // rows and the pane are swapped with those kept before the last paste or
-  // clear, so a second undo redoes it, and the timer is switched on; with
-  // nothing kept, nothing changes.
+  // rows and the pane are swapped with those kept before the last paste,
+  // clear or opened settings file (and, for an opened file, the options
+  // too, as SetOptions sets them), so a second undo redoes it, and the timer
+  // is switched on; with nothing kept, nothing changes.
   Outcome UndoInGrid(bool editor_has_typing);
 
   // --- The options ------------------------------------------------------
@@ -173,7 +179,9 @@ class Session {
   // The options as the controls show them now. A change of the material,
   // the unit, the scale text, either check box of the number and the unit,
   // or the scale mode switches the timer on, as the controls' handlers do;
-  // a new width, the HTML choice or the font alone do not.
+  // a new width, the HTML choice or the font alone do not. Any change after
+  // an opened settings file empties the undo slot, as typing does, so an
+  // undo never takes back the options chosen since.
   void SetOptions(const SettingsRecord& options);
 
   // The caption of the label after the scale field: "を _ １個とする" until
@@ -225,16 +233,19 @@ class Session {
   // --- The settings file --------------------------------------------------
 
   // The table and the options from the settings (LoadSettings): the data
-  // rows are replaced, the options set as SetOptions sets them. A missing
-  // FontName gives `current_font_name`. Never fails.
+  // rows are replaced, the options set as SetOptions sets them, and the
+  // undo slot emptied, since what it kept belongs to another table. A
+  // missing FontName gives `current_font_name`. Never fails.
   void LoadSettings(const SettingsStore& store,
                     std::string_view current_font_name);
   // A settings file the user opened on the page, `name` its name (UTF-8)
   // and `cp932` the bytes the browser read of it (at most kMaxFileBytes +
-  // 1): refused as a file larger than kMaxFileBytes (TooLargeMessage), which
-  // the desktop would not read either, changing nothing; else loaded as
-  // LoadSettings loads it, a missing FontName keeping the current one
-  // (kDone, changed).
+  // 1). A file the desktop would not load as its settings file is refused
+  // (kError, OpenedFileRefusal's message: too large, UTF-16, a NUL byte, no
+  // entry the load reads), changing nothing, the undo slot included.
+  // Otherwise the table, the pane and the options are kept for undo and
+  // the file loaded as LoadSettings loads it, a missing FontName keeping
+  // the current one (kDone, changed).
   Outcome OpenSettingsFile(std::string_view name, std::string_view cp932);
   // The table and the options into the settings' 110 entries
   // (WriteSettings); committing a file is the caller's.
@@ -243,9 +254,18 @@ class Session {
   bool TimerOn() const { return timer_.IsOn(); }
 
  private:
+  // Paste(offered), but `without_text` is the outcome of an offer with no
+  // table and no text, which changes nothing.
+  Outcome PasteOffered(const Offered& offered, Outcome without_text);
   void SwitchTimerOn();
   void SwitchTimerOff();
+  void ApplyOptions(const SettingsRecord& options);
+  // Keeps the table and the pane as they are now for undo.
   void KeepForUndo();
+  // Keeps `state` for undo, and the options when given.
+  void KeepForUndo(TableState state,
+                   std::optional<SettingsRecord> options = std::nullopt);
+  void ForgetUndo();
   // Runs `fill`, a fill of the whole table after the table and the pane
   // were kept and cleared: its failure's message is the paste's notice; a
   // fill that succeeds switches the timer on.
@@ -257,6 +277,8 @@ class Session {
   SettingsRecord options_;
   LastValues last_values_{};
   UndoSlot undo_;
+  // The options an undo brings back with the table: only an opened file's.
+  std::optional<SettingsRecord> undo_options_;
   std::string pane_;
   std::string scale_label_;
   TimerState own_timer_;

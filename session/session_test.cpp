@@ -502,6 +502,55 @@ TEST(SessionTest, APasteTakesTheCellsOfAnOfferedTableOverTheText) {
   }
 }
 
+// A paste that finds no text (the clipboard holds none, or the browser
+// handed none over) has nothing to give: it keeps the table, the pane, the
+// timer and what undo brings back, and says so. A table in the HTML is
+// text enough.
+TEST(SessionTest, APasteThatFindsNoTextKeepsTheTableAndSaysSo) {
+  const struct {
+    const char* name;
+    Offered offered;
+    OutcomeKind kind;
+    std::string label;  // row 1's afterwards
+  } cases[] = {
+      {"nothing offered", {"", ""}, OutcomeKind::kNotice, "typed"},
+      {"HTML without a table",
+       {"", "<p><img src=x></p>"},
+       OutcomeKind::kNotice,
+       "typed"},
+      {"a text that ends at once",
+       {std::string(1, '\0') + "A,1", ""},
+       OutcomeKind::kNotice,
+       "typed"},
+      {"a table and no text",
+       {"", "<table><td>B<td>2</table>"},
+       OutcomeKind::kDone,
+       "B"},
+      {"a line break", {"\n", ""}, OutcomeKind::kNotice, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingTimer timer;
+    Session session(timer);
+    Prepare(session, {{"kept", "1"}});
+    session.Paste(std::string_view("typed,5"));
+    session.TimerExpired();
+    const std::string pane = session.PaneText();
+    const int starts = timer.starts;
+    const Outcome outcome = session.Paste(c.offered);
+    EXPECT_EQ(outcome.Kind(), c.kind);
+    EXPECT_EQ(session.Table().TableCell(0, 1), c.label);
+    if (c.label != "typed") continue;
+    EXPECT_EQ(MessageOf(outcome), "クリップボードに文字がありません");
+    EXPECT_FALSE(outcome.Changed());
+    EXPECT_EQ(session.PaneText(), pane);
+    EXPECT_FALSE(session.TimerOn());
+    EXPECT_EQ(timer.starts, starts);
+    EXPECT_TRUE(session.UndoInGrid(false).Changed());
+    EXPECT_EQ(session.Table().TableCell(0, 1), "kept");
+  }
+}
+
 // The characters without a code page 932 form are named, each once; the
 // paste itself goes on with "?" in their place. A refused paste took
 // nothing in and names nothing.
@@ -733,6 +782,10 @@ TEST(SessionTest, ADropPastesOneFileOrItsTextAndRefusesTheRest) {
        text("ignored", "<table><td>New York<td>1</table>"), OutcomeKind::kDone,
        "", "New York"},
       {"an empty text", text("", ""), OutcomeKind::kDone, "", "kept"},
+      {"HTML without a table and no text", text("", "<img src=x>"),
+       OutcomeKind::kDone, "", "kept"},
+      {"a table and no text", text("", "<table><td>Oslo<td>1</table>"),
+       OutcomeKind::kDone, "", "Oslo"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -754,8 +807,10 @@ TEST(SessionTest, ADropPastesOneFileOrItsTextAndRefusesTheRest) {
   EXPECT_FALSE(Session::DropReadsFile(2));
 }
 
-// The page opens a settings file only as the desktop would read one: not
-// over 16 MiB. A refused one changes nothing.
+// The page opens a settings file only as the desktop would load one
+// (OpenedFileRefusal). A refused one changes nothing, not even what the
+// undo keeps; a taken one replaces the table and the options, and Ctrl+Z
+// brings both back, as after a paste.
 TEST(SessionTest, AnOpenedSettingsFileReplacesTheTableOrIsRefused) {
   const std::string file =
       Utf8ToCp932("[Table]\r\n1,0=東京\r\n1,1=3\r\n[Setting]\r\nScale=2\r\n");
@@ -772,7 +827,20 @@ TEST(SessionTest, AnOpenedSettingsFileReplacesTheTableOrIsRefused) {
        OutcomeKind::kDone, "", "東京", "2"},
       {"one byte more", file + std::string((16u << 20) - file.size() + 1, '\n'),
        OutcomeKind::kError, "ファイル a.INI は大きすぎます（16 MiB まで）.",
-       "kept", "1"},
+       "kept", "5"},
+      {"UTF-16", std::string("\xFF\xFE[\0T\0", 6), OutcomeKind::kError,
+       "ファイル a.INI は UTF-16 "
+       "のため設定ファイルとして読み込めません（シフト "
+       "JIS で保存してください）.",
+       "kept", "5"},
+      {"a NUL byte", file + std::string(1, '\0'), OutcomeKind::kError,
+       "ファイル a.INI は設定ファイルではありません（6 行目に NUL "
+       "バイトがあります）.",
+       "kept", "5"},
+      {"no entry of a settings file", "just a note\r\n", OutcomeKind::kError,
+       "ファイル a.INI は設定ファイルではありません（[Table] と [Setting] "
+       "の項目がありません）.",
+       "kept", "5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -780,15 +848,71 @@ TEST(SessionTest, AnOpenedSettingsFileReplacesTheTableOrIsRefused) {
     session.Paste(std::string_view("kept,1"));
     SettingsRecord options = session.Options();
     options.FontName = "Mine";
+    options.Scale = "5";
     session.SetOptions(options);
+    session.SetPaneText("chart");
     const Outcome outcome = session.OpenSettingsFile("a.INI", c.bytes);
     EXPECT_EQ(outcome.Kind(), c.kind);
     EXPECT_EQ(MessageOf(outcome), c.message);
+    EXPECT_EQ(outcome.Changed(), c.kind == OutcomeKind::kDone);
     EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 1)), c.label);
     EXPECT_EQ(session.Options().Scale, c.scale);
     EXPECT_EQ(session.Options().FontName, "Mine")
         << "a file without a font name keeps the current one";
+    EXPECT_EQ(session.PaneText(), "chart");
+    // Undo brings back what the file replaced, or, after a refusal, what
+    // the paste before it replaced.
+    EXPECT_TRUE(session.UndoInGrid(false).Changed());
+    EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 1)),
+              c.kind == OutcomeKind::kDone ? "kept" : "");
+    EXPECT_EQ(session.Options().Scale, "5");
   }
+}
+
+// Undo and redo of an opened file swap the options with the table; an
+// option changed since, like a cell typed since, ends what undo can reach.
+TEST(SessionTest, UndoOfAnOpenedFileBringsBackTheOptionsUntilOneChanges) {
+  const std::string file = Utf8ToCp932(
+      "[Table]\r\n1,0=東京\r\n1,1=3\r\n[Setting]\r\nScale=2\r\n"
+      "メーラーの折り返し幅に合わせる（自動）=0\r\n");
+  CountingTimer timer;
+  Session session(timer);
+  Prepare(session, {{"A", "1"}}, "old chart");
+  ASSERT_EQ(session.OpenSettingsFile("a.INI", file).Kind(), OutcomeKind::kDone);
+  ASSERT_FALSE(session.Options().AutoScale);
+  session.TimerExpired();
+  const Outcome undone = session.UndoInGrid(false);
+  EXPECT_TRUE(undone.Changed());
+  EXPECT_EQ(RowsOf(session, 1), (Rows{{"A", "1"}}));
+  EXPECT_EQ(session.PaneText(), "old chart");
+  EXPECT_TRUE(session.Options().AutoScale);
+  EXPECT_EQ(session.Options().Scale, "1");
+  EXPECT_TRUE(session.TimerOn());
+  EXPECT_TRUE(session.UndoInGrid(false).Changed());  // redo
+  EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 1)), "東京");
+  EXPECT_FALSE(session.Options().AutoScale);
+  EXPECT_EQ(session.Options().Scale, "2");
+
+  session.SetOptions(session.Options());  // the same options: no change
+  EXPECT_TRUE(session.UndoInGrid(false).Changed());
+  EXPECT_TRUE(session.UndoInGrid(false).Changed());
+  SettingsRecord options = session.Options();
+  options.Width = 40;
+  session.SetOptions(options);
+  EXPECT_FALSE(session.UndoInGrid(false).Changed());
+  EXPECT_EQ(Cp932ToUtf8(session.Table().TableCell(0, 1)), "東京");
+  EXPECT_EQ(session.Options().Width, 40);
+}
+
+// What another tab kept, loaded into the session, is another table: the
+// undo of a paste made before it would bring back rows it never held.
+TEST(SessionTest, LoadedSettingsEndWhatUndoCanReach) {
+  Session session;
+  session.Paste(std::string_view("pasted,1"));
+  session.LoadSettings(
+      SettingsStore(SettingsStore::Text{"[Table]\r\n1,0=other\r\n"}), "");
+  EXPECT_FALSE(session.UndoInGrid(false).Changed());
+  EXPECT_EQ(session.Table().TableCell(0, 1), "other");
 }
 
 // The load sets the options as the controls would: only an entry that

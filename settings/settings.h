@@ -124,12 +124,19 @@ class SettingsStore {
   // The text with every write so far.
   const std::string& Content() const;
 
+  // True once a read has found its entry: the section and the key are
+  // there, whatever the value (empty, or no integer where one is read).
+  bool FoundAnEntry() const { return found_an_entry_; }
+
  private:
   const ini::IniDocument& Document() const;
+  std::optional<std::string_view> Find(std::string_view section,
+                                       std::string_view key) const;
 
   std::optional<SettingsFile> file_;
   mutable std::unique_ptr<ini::IniDocument> document_;
   mutable bool file_unreadable_ = false;
+  mutable bool found_an_entry_ = false;
   bool uncommitted_ = false;
 };
 
@@ -182,6 +189,9 @@ struct SettingsRecord {
   // Family name, code page 932. After a load it may be empty (an entry
   // present but empty): the window then leaves the family unchanged.
   std::string FontName;
+
+  friend bool operator==(const SettingsRecord&,
+                         const SettingsRecord&) = default;
 };
 
 // The chart's options as the record gives them; the manual scale is the

@@ -24,16 +24,23 @@ const ini::IniDocument& SettingsStore::Document() const {
   return *document_;
 }
 
+std::optional<std::string_view> SettingsStore::Find(
+    std::string_view section, std::string_view key) const {
+  const auto value = Document().Find(section, key);
+  if (value) found_an_entry_ = true;
+  return value;
+}
+
 std::string SettingsStore::ReadText(std::string_view section,
                                     std::string_view key,
                                     std::string_view fallback) const {
-  const auto value = Document().Find(section, key);
+  const auto value = Find(section, key);
   return std::string(value ? value->substr(0, kMaxValueBytes) : fallback);
 }
 
 int SettingsStore::ReadInteger(std::string_view section, std::string_view key,
                                int fallback) const {
-  const auto value = Document().Find(section, key);
+  const auto value = Find(section, key);
   if (!value) return fallback;
   return ini::ParseInteger(value->substr(0, kMaxValueBytes)).value_or(fallback);
 }

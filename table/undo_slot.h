@@ -1,5 +1,6 @@
 // One level of undo for the commands that replace the whole table: the paste
-// (a file or text dropped on the window included) and the clear.
+// (a file or text dropped on the window included), the clear and a settings
+// file opened on the page (whose options its keeper keeps beside).
 //
 // Before such a command its keeper keeps what the command is about to
 // replace: the data rows 1 to 50 and the output pane's text. Restoring swaps

@@ -19,6 +19,8 @@
 #  4. A text with a character that has no code page 932 form, pasted with
 #     Alt+P: a notice box comes, and Enter closes it; the chart holds "?" in
 #     its place, as quillmark-chart's does.
+#  5. A clipboard that holds an image and no text, pasted with Alt+P: a
+#     notice box comes, Enter closes it, and the table and its chart stay.
 #
 # Usage: paste_and_messages_e2e_test.sh BUILD_DIR
 set -euo pipefail
@@ -114,6 +116,19 @@ wait_until_no_message_box "the notice of 𠮷"
 xdotool windowfocus --sync "$WINDOW"
 check_copied_chart "chart of a replaced character" "$table"
 
+# 5. No text to paste.
+printf '\x89PNG\r\n\x1a\n' | timeout 5 xclip -selection clipboard -t image/png -i
+for ((tries = 0; tries < 50; ++tries)); do
+  [[ $(timeout 5 xclip -selection clipboard -o -t TARGETS 2>/dev/null) == *image/png* ]] && break
+  sleep 0.1
+done
+paste_with_alt_p
+focus_message_box "paste of an image alone"
+xdotool key Return
+wait_until_no_message_box "the notice of a paste without text"
+xdotool windowfocus --sync "$WINDOW"
+check_copied_chart "chart after a paste without text" "$table"
+
 xdotool windowfocus --sync "$WINDOW"
 close_window "paste and messages"
-echo "paste and messages: copies and a block pasted cell by cell, the block undone, one error box, a notice of the replaced character"
+echo "paste and messages: copies and a block pasted cell by cell, the block undone, one error box, a notice of the replaced character, a paste without text that keeps the table"

@@ -11,10 +11,6 @@
 namespace quillmark {
 namespace {
 
-bool StartsWithUtf16ByteOrderMark(std::string_view bytes) {
-  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-}
-
 // `before` + the path + `after`, in code page 932.
 std::string FileMessage(std::string_view before, std::string_view path,
                         std::string_view after = {}) {
@@ -25,6 +21,10 @@ std::string FileMessage(std::string_view before, std::string_view path,
 }
 
 }  // namespace
+
+bool StartsWithUtf16ByteOrderMark(std::string_view bytes) {
+  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
 
 std::string FolderMessage(std::string_view path) {
   return FileMessage("フォルダー ", path, " は読み込めません");

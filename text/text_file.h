@@ -71,6 +71,10 @@ std::string ReadTextFile(const std::string& path);
 // Utf16FileMessage).
 void CheckTextFileBytes(std::string_view name, std::string_view bytes);
 
+// True when `bytes` start with a UTF-16 byte order mark (FF FE or FE FF),
+// as Notepad saves "Unicode".
+bool StartsWithUtf16ByteOrderMark(std::string_view bytes);
+
 // The message for a drop of more than one file.
 const std::string& OneFileAtATimeMessage();
 

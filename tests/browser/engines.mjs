@@ -308,6 +308,18 @@ async function launchChromium({ profile, env, clipboard, problems, allowed }) {
     version,
     firstTab: browser => new ChromiumTab(browser, context.pages()[0]),
     newTab: async browser => new ChromiumTab(browser, await context.newPage()),
+    // playwright opens a page as a tab of the window; a window of its own
+    // takes Chromium's own call.
+    newWindow: async browser => {
+      const cdp = await context.newCDPSession(context.pages()[0]);
+      try {
+        const [page] = await Promise.all([context.waitForEvent('page'),
+          cdp.send('Target.createTarget', { url: 'about:blank', newWindow: true })]);
+        return new ChromiumTab(browser, page);
+      } finally {
+        await cdp.detach();
+      }
+    },
     close: () => context.close(),
   };
 }
@@ -407,6 +419,7 @@ async function launchFirefox({ profile, env, clipboard, problems, allowed, downl
     version,
     firstTab: owner => new FirefoxTab(owner, pages[0]),
     newTab: async owner => new FirefoxTab(owner, await browser.newPage()),
+    newWindow: async owner => new FirefoxTab(owner, await browser.newPage({ type: 'window' })),
     close: () => browser.close(),
   };
 }
@@ -512,16 +525,24 @@ async function launchWebKit({ env, clipboard, problems, allowed }) {
       ...performance.getEntriesByType('resource')].map(entry => entry.name),
     problems: window.quillmarkTestProblems ?? [],
   });
+  // A tab is a window here too (webdriver.mjs's newWindow says why).
+  // WebDriver opens one only from a window still open.
+  const newWindow = async browser => {
+    if (!session.currentHandle) {
+      [session.currentHandle] = await session.windows();
+      await session.switchTo(session.currentHandle);
+    }
+    const handle = await session.newWindow();
+    handles.push(handle);
+    const tab = new WebKitTab(browser, session, handle);
+    await tab.current();
+    return tab;
+  };
   return {
     version: `WebKitGTK ${session.capabilities.browserVersion}`,
     firstTab: browser => new WebKitTab(browser, session, first),
-    newTab: async browser => {
-      const handle = await session.newWindow();
-      handles.push(handle);
-      const tab = new WebKitTab(browser, session, handle);
-      await tab.current();
-      return tab;
-    },
+    newTab: newWindow,
+    newWindow,
     close: async () => {
       const open = await session.windows().catch(() => []);
       for (const handle of handles.filter(h => open.includes(h))) {
@@ -559,7 +580,9 @@ async function processesGone(home) {
 // `allowed` refuses, console errors, uncaught exceptions, dialogs) are
 // pushed on `problems`. `env` adds variables to the browser's environment
 // (an input method's). Resolves to { engine, version, display, downloads,
-// tab (the first), newTab(), clipboard(), close() }.
+// tab (the first), newTab(), newWindow(), clipboard(), close() }: newTab
+// opens a tab in the first tab's window (WebKit: a window), newWindow a
+// window of its own, both of the same profile.
 export async function launch(engine, { display, home, clipboard, problems, allowed, env = {} }) {
   const launcher = launchers[engine];
   if (!launcher) throw new Error(`no engine "${engine}"; the engines are ${engineNames.join(', ')}`);
@@ -580,6 +603,7 @@ export async function launch(engine, { display, home, clipboard, problems, allow
   const browser = {
     engine, display, downloads, version: opened.version,
     newTab: () => opened.newTab(browser),
+    newWindow: () => opened.newWindow(browser),
     clipboard: () => readClipboard(display),
     async close() {
       await opened.close();

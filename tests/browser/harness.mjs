@@ -82,7 +82,7 @@ export function engineTest(name, body, options = {}) {
 // once `use` is done.
 //
 // browser: { engine, version, display, tab (its first tab), open(url),
-// newTab(), clipboard(), inputMethod, close() }; a tab is the Tab of
+// newTab(), newWindow(), clipboard(), inputMethod, close() }; a tab is the Tab of
 // engines.mjs.
 export async function withBrowser(engine, use, {
   allowedOrigins = [], clipboard = true, inputMethod = false,

@@ -234,15 +234,17 @@ TEST(SessionApi, APasteGivesItsOutcomeAndTheTextToShow) {
   }
 }
 
-// A command takes what was offered and empties the offer.
+// A command takes what was offered and empties the offer: the next paste
+// finds no text.
 TEST(SessionApi, EachCommandTakesTheOfferAndEmptiesIt) {
   PageSession page;
   page.Offer(kQuillmarkFlavourText, "A,1\n");
   Take(quillmark_session_paste(page.get()));
   EXPECT_EQ(page.Cell(0, 1), "A");
-  Take(quillmark_session_paste(page.get()));
-  EXPECT_EQ(page.Cell(0, 1), "") << "an empty paste: nothing was offered";
-  EXPECT_EQ(page.Cell(1, 1), "0");
+  const Got again = Take(quillmark_session_paste(page.get()));
+  EXPECT_EQ(again.kind, kQuillmarkKindNotice);
+  EXPECT_EQ(again.text, "クリップボードに文字がありません");
+  EXPECT_EQ(page.Cell(0, 1), "A");
 }
 
 TEST(SessionApi, ADropIsPastedOrRefusedAsTheWindowTakesIt) {

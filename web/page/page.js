@@ -2,14 +2,14 @@
 // of the session core (quillmark.mjs) and its answers shown. No rule of the
 // program lives here: what an edit changes, when the chart is drawn, what a
 // paste or a drop gives, every message and the settings file are the
-// core's. It never sends anything over the network and never opens a modal
-// box: messages go to the notice area, which takes no focus.
+// core's, and what the browser keeps between visits is kept_copy.mjs's. It
+// never sends anything over the network and never opens a modal box:
+// messages go to the notice area, which takes no focus.
+import { KeptCopy } from './kept_copy.mjs';
 import { holdWhileFontLoads } from './pane_font.mjs';
 import { loadQuillmark } from './quillmark.mjs';
 import wasmBinary from './quillmark-core.wasm';
 
-const storageKey = 'quillmark.INI';
-const storeDelayMs = 500;
 // The columns the pane shows beyond the chart's width: a number and a unit.
 const paneNumberColumns = 12;
 
@@ -23,16 +23,11 @@ const words = {
   copyRefused: 'クリップボードを開くことができません',
   startFailed: 'Quillmark を起動できませんでした。このブラウザーで WebAssembly が使えないか、' +
     'ページのファイル（quillmark-page.js）が壊れています。',
-  storageRefused: 'ブラウザーに表と設定を保存できません（保存領域がいっぱいか、' +
-    '保存が許可されていません）。入力はこのまま使えます。残すには「設定を保存」で' +
-    'ファイルに保存してください。',
 };
 
 let quillmark;
 let session;
-let storedText = '';
-let storeTimer = 0;
-let storageFailing = false;
+let kept;
 let firstChartMarked = false;
 // The text of the grid's current cell when it got the focus.
 let editStart = '';
@@ -192,35 +187,13 @@ const timer = {
   stop() { clearInterval(this.interval); },
 };
 
-// --- Kept between visits -------------------------------------------------
+// --- Settings files --------------------------------------------------------
 
-function readStored() {
-  try {
-    return localStorage.getItem(storageKey) ?? '';
-  } catch {
-    say({ text: words.storageRefused });
-    storageFailing = true;
-    return '';
-  }
-}
-
-// One setItem: the whole file or, when refused, the one kept before.
-function store() {
-  clearTimeout(storeTimer);
-  storeTimer = 0;
-  const text = session.writeSettingsText(storedText);
-  try {
-    localStorage.setItem(storageKey, text);
-    storedText = text;
-    storageFailing = false;
-  } catch {
-    if (!storageFailing) say({ text: words.storageRefused });
-    storageFailing = true;
-  }
-}
-
-function storeSoon() {
-  if (!storeTimer) storeTimer = setTimeout(store, storeDelayMs);
+// Another tab's kept table and options, taken into the session.
+function showTaken() {
+  showTable();
+  showOptions();
+  tick();
 }
 
 function saveIniFile() {
@@ -244,7 +217,7 @@ async function openIniFile(file) {
     showTable();
     showOptions();
     tick();
-    store();
+    kept.edited();
   }
   sayOutcome(result);
 }
@@ -259,7 +232,7 @@ function showPaste(result) {
     showTable();
     showPane();
     $('gridBox').scrollTop = 0;
-    storeSoon();
+    kept.edited();
   }
   sayOutcome(result);
 }
@@ -302,7 +275,7 @@ function pasteIntoCell(event) {
   event.preventDefault();
   if (result.changed) {
     showTable();
-    storeSoon();
+    kept.edited();
   }
   sayOutcome(result);
 }
@@ -381,7 +354,7 @@ async function copyCommand() {
 function optionChanged(name, value, input = null) {
   const result = session.setOption(name, value);
   showOptionStates();
-  storeSoon();
+  kept.edited();
   if (input) keepTyped(input, result);
 }
 
@@ -506,7 +479,7 @@ function cellTyped(event) {
 function writeCell(cell) {
   keepTyped(cell, session.editCell(Number(cell.dataset.column), Number(cell.dataset.row),
     cell.value));
-  storeSoon();
+  kept.edited();
 }
 
 function wireGrid() {
@@ -556,9 +529,11 @@ function undoInGrid(input) {
   if (result.kind === 'cellEditor') {
     input.value = editStart;
     session.editCell(Number(input.dataset.column), Number(input.dataset.row), input.value);
-    storeSoon();
+    kept.edited();
   } else {
     showCommand(result);
+    // The undo of an opened settings file brings its options back too.
+    if (result.changed) showOptions();
   }
 }
 
@@ -567,7 +542,7 @@ function showCommand(result) {
   if (result.changed) {
     showTable();
     showPane();
-    storeSoon();
+    kept.edited();
   }
   sayOutcome(result);
 }
@@ -616,10 +591,6 @@ function wireCommands() {
     event.dataTransfer.dropEffect = 'copy';
   });
   document.addEventListener('drop', drop);
-  addEventListener('pagehide', store);
-  document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') store();
-  });
   $('notice').addEventListener('click', () => $('notice').replaceChildren());
 }
 
@@ -633,8 +604,8 @@ async function start() {
   sizePane(session.options());
   buildGrid();
   session.setInitialHeaders();
-  storedText = readStored();
-  session.loadSettingsText(storedText);
+  kept = new KeptCopy({ session, say: (text) => say({ text }), taken: showTaken });
+  kept.load();
   showTable();
   showOptions();
   wireGrid();
