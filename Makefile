@@ -106,13 +106,16 @@ differential: build web
 browser-test: build web
 	bash scripts/browser-test
 
-# The three builds side by side, then their tests side by side. The builds
-# keep both cores busy; the end-to-end and browser tests mostly wait on
-# windows, and a window starved of the CPU by a build can miss their time
-# limits. Each part's output is shown whole when it ends.
+# The three builds side by side, then their tests side by side, then the
+# browser tests. The builds keep both cores busy; the end-to-end and browser
+# tests mostly wait on windows, and a window starved of the CPU by a build,
+# or by a browser engine, can miss their time limits (a paste from
+# LibreOffice Calc into the window once failed while the browser tests ran
+# beside it). Each part's output is shown whole when it ends.
 test: web-deps
 	$(MAKE) --no-print-directory -j 3 --output-sync=target build asan-build web
-	$(MAKE) --no-print-directory -j 3 --output-sync=target unit-test asan-test web-test browser-test
+	$(MAKE) --no-print-directory -j 3 --output-sync=target unit-test asan-test web-test
+	$(MAKE) --no-print-directory browser-test
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
